@@ -1,0 +1,58 @@
+#include "framework/cstring.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// "表" in code page 932 is 0x95 0x5C: its trail byte is a backslash.
+constexpr char kHyo[] = "\x95\x5C";
+
+bool IsJapaneseCodePage()
+{
+    return ::GetACP() == 932;
+}
+
+TEST(Mbcs, ReverseFindSkipsTrailBytesInDoubleByteCodePage)
+{
+    if (!IsJapaneseCodePage())
+        GTEST_SKIP() << "needs code page 932";
+    const CString path = CString("C:\\a\\") + kHyo;
+    EXPECT_EQ(path.ReverseFind('\\'), 4);
+    EXPECT_EQ(CString(kHyo).ReverseFind('\\'), -1);
+    EXPECT_EQ(CString(kHyo).Find('\\'), -1);
+}
+
+TEST(Mbcs, ReverseFindInSingleByteCodePage)
+{
+    if (IsJapaneseCodePage())
+        GTEST_SKIP() << "needs a single-byte code page";
+    EXPECT_EQ(CString("C:\\a\\b").ReverseFind('\\'), 4);
+    EXPECT_EQ(CString("\x95\x5C").ReverseFind('\\'), 1);
+}
+
+TEST(Mbcs, MakeLowerLeavesDoubleByteCharactersIntact)
+{
+    // 0x83 0x41 is "ア" in code page 932: its trail byte is 'A'.
+    CString text("WIN32\x83\x41");
+    text.MakeLower();
+    if (IsJapaneseCodePage())
+        EXPECT_EQ(text, "win32\x83\x41");
+    else
+        EXPECT_EQ(text, "win32\x83\x61");
+}
+
+TEST(CStringTest, FormatAndSlices)
+{
+    CString s;
+    s.Format("%s-%d", "abc", 42);
+    EXPECT_EQ(s, "abc-42");
+    EXPECT_EQ(s.Left(3), "abc");
+    EXPECT_EQ(s.Mid(4), "42");
+    EXPECT_EQ(s.Right(2), "42");
+    EXPECT_EQ(s.Left(99), "abc-42");
+    EXPECT_EQ(s.Find("-4"), 3);
+}
+
+} // namespace
