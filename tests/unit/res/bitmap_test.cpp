@@ -74,10 +74,11 @@ TEST(LogoBitmap, IsBlackOnWhite)
     EXPECT_NE(std::find_if(palette.begin(), palette.end(), isColour(0)), palette.end());
     EXPECT_NE(std::find_if(palette.begin(), palette.end(), isColour(255)), palette.end());
 
-    const std::size_t pixels = in.Position();
-    const std::size_t stride = (header.biWidth * 8 + 31) / 32 * 4;
-    const std::size_t lastRow = pixels + stride * (header.biHeight - 1);
-    for (std::size_t at : { pixels, pixels + header.biWidth - 1, lastRow, lastRow + header.biWidth - 1 })
+    const std::size_t width = static_cast<std::size_t>(header.biWidth);
+    const std::size_t stride = (width + 3) / 4 * 4;
+    const std::size_t firstRow = in.Position();
+    const std::size_t lastRow = firstRow + stride * static_cast<std::size_t>(header.biHeight - 1);
+    for (std::size_t at : { firstRow, firstRow + width - 1, lastRow, lastRow + width - 1 })
         EXPECT_TRUE(isColour(255)(palette.at(bitmap.at(at)))) << "pixel at byte " << at;
 }
 
