@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Draws the launcher's pictures (ImageMagick 6 or 7) and packs them with pack.py into the files the resource
-# scripts name. The outputs are committed, so a build needs neither tool; run this after changing a design.
+# Draws the launcher's pictures (ImageMagick 6 or 7) and packs them with pack.py (Python 3) into the files
+# the resource scripts name. The outputs are committed, so a build needs neither tool; run this after
+# changing a design.
 #   banner_ja.bmp    556x66, 24 bits: orange pattern, point-cloud mark, product name
 #   banner_en_gb.bmp 556x60, 24 bits: the orange pattern alone
 #   logo_ja.bmp      267x44, 8 bits with palette: the product name, black on white
@@ -41,7 +42,8 @@ mark_mvg() {
     }'
 }
 
-# The 16 px icon is drawn on the pixel grid so it stays crisp: 2x2 dots in rows of 1 to 4 and a 1 px arc.
+# The 16 px icon is drawn on the pixel grid so it stays crisp: 2x2 dots in rows of 1 to 4, no arc (it
+# would only blur at this size).
 icon16_mvg() {
     cat <<MVG
 fill $orange stroke none roundrectangle 0,0 15,15 3,3
@@ -59,16 +61,21 @@ rectangle 13,12 14,13
 MVG
 }
 
+# The icon's background for sizes above 16 px: an orange rounded square with a darker rim.
+frame_mvg() { # $1: size
+    awk -v s="$1" -v fill="$orange" -v rim="$orange_dark" 'BEGIN {
+        p = s * 0.03
+        printf "fill %s stroke %s stroke-width %.2f\n", fill, rim, s / 48
+        printf "roundrectangle %.2f,%.2f %.2f,%.2f %.2f,%.2f\n", p, p, s - 1 - p, s - 1 - p, s * 0.18, s * 0.18
+    }'
+}
+
 icon_rgba() { # $1: size -> $work/icon$1.rgba
     local s=$1 mvg
     if [ "$s" -le 16 ]; then
         mvg=$(icon16_mvg)
     else
-        local r pad
-        r=$(awk -v s="$s" 'BEGIN { printf "%.2f", s * 0.18 }')
-        pad=$(awk -v s="$s" 'BEGIN { printf "%.2f", s * 0.03 }')
-        mvg="fill $orange stroke $orange_dark stroke-width $(awk -v s="$s" 'BEGIN { printf "%.2f", s / 48 }')
-roundrectangle $pad,$pad $(awk -v s="$s" -v p="$pad" 'BEGIN { printf "%.2f,%.2f", s - 1 - p, s - 1 - p }') $r,$r
+        mvg="$(frame_mvg "$s")
 $(mark_mvg "$s" white)"
     fi
     "$convert" -size "${s}x${s}" xc:none -draw "$mvg" -depth 8 "$work/icon$s.png"
