@@ -1,0 +1,13 @@
+#include "app/cmndline_info.h"
+
+#include "framework/cstring.h"
+
+void COFViewOpenCmndLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL)
+{
+    if (!bFlag)
+        return;
+    CString option(pszParam);
+    option.MakeLower();
+    if (option == "win32")
+        m_bWin32 = true;
+}

@@ -1,0 +1,86 @@
+#include "app/launch_sequence.h"
+
+#include "app/cmndline_info.h"
+#include "app/launch_names.h"
+#include "app/module_paths.h"
+#include "app/package_size.h"
+#include "app/wow64.h"
+#include "framework/message_box.h"
+#include "framework/module_handles.h"
+#include "framework/resource_string.h"
+#include "framework/unique_handle.h"
+#include "res/resource.h"
+
+#include <windows.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+void LaunchSequence::Run()
+{
+    if (RefuseBesideRunningViewer() || !LocatePackage())
+        return;
+    ChooseViewer();
+    if (!ProposeExtractionFolder())
+        return;
+    // The temporary folder is taken as proposed; checking its drive and free space comes with the
+    // folder chooser.
+    PrepareExtractionFolder();
+}
+
+bool LaunchSequence::RefuseBesideRunningViewer()
+{
+    // The viewer owns this mutex while it runs; opening it is only a question, never a claim.
+    const fw::UniqueKernelHandle mutex(::OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kViewerMutexName));
+    if (!mutex)
+        return false;
+    // This text always comes from the executable itself, not from a satellite resource module.
+    AfxMessageBox(LoadResourceString(AfxGetInstanceHandle(), IDS_ALREADY_RUNNING), MB_OK | MB_ICONSTOP);
+    return true;
+}
+
+bool LaunchSequence::LocatePackage()
+{
+    m_packagePath = GetModuleFolder();
+    AppendSeparator(m_packagePath);
+    m_packagePath += kPackageFileName;
+    if (!::PathFileExistsA(m_packagePath) || ::PathIsDirectoryA(m_packagePath)) {
+        AfxMessageBox(IDS_PACKAGE_MISSING);
+        return false;
+    }
+    if (!GetPackageSize(m_packagePath, m_packageSize) || m_packageSize == 0) {
+        AfxMessageBox(IDS_PACKAGE_INVALID);
+        return false;
+    }
+    return true;
+}
+
+void LaunchSequence::ChooseViewer()
+{
+    COFViewOpenCmndLineInfo commandLine;
+    m_app.ParseCommandLine(commandLine);
+    // 32-bit Windows can only run the 32-bit viewer; 64-bit Windows runs it when asked to.
+    m_useWin32Viewer = IsRunningOnWow64() ? commandLine.m_bWin32 : true;
+}
+
+bool LaunchSequence::ProposeExtractionFolder()
+{
+    char temporary[MAX_PATH];
+    const DWORD length = ::GetTempPathA(MAX_PATH, temporary);
+    if (length == 0 || length >= MAX_PATH) {
+        // Without a temporary folder there is nowhere to extract the package to.
+        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        return false;
+    }
+    m_extractionFolder = CString(temporary, static_cast<int>(length));
+    AppendSeparator(m_extractionFolder);
+    m_extractionFolder += kExtractionFolderName;
+    return true;
+}
+
+void LaunchSequence::PrepareExtractionFolder()
+{
+    // Not checked: a folder that cannot be made shows as entries that cannot be written.
+    ::SHCreateDirectoryExA(nullptr, m_extractionFolder, nullptr);
+    m_destination = m_extractionFolder;
+    AppendSeparator(m_destination);
+}

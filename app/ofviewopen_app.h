@@ -1,0 +1,13 @@
+#pragma once
+// COFViewOpenApp: the launcher's application object. Its initialisation runs the whole launch and
+// returns FALSE, so the process ends as soon as the launch is over.
+#include "framework/winappex.h"
+
+class COFViewOpenApp : public CWinAppEx {
+public:
+    COFViewOpenApp();
+
+    BOOL InitInstance() override;
+};
+
+extern COFViewOpenApp theApp;

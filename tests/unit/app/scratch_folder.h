@@ -1,0 +1,22 @@
+#pragma once
+// A fresh folder under the temporary folder for one test, removed with everything in it afterwards.
+#include "framework/cstring.h"
+
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // The folder, with a trailing backslash.
+    const CString& Path() const { return path_; }
+
+    // Makes a file of the given bytes (relative name) and returns its full path.
+    CString AddFile(const char* name, const char* bytes = "");
+    // Makes a folder (relative name) and returns its full path, without trailing backslash.
+    CString AddFolder(const char* name);
+
+private:
+    CString path_;
+};
