@@ -1,6 +1,8 @@
 #include "framework/resource_string.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,14 +33,14 @@ CString LoadResourceString(HMODULE module, UINT id)
         return CString();
 
     // A block cut short by a damaged module ends the walk instead of reading past it.
-    const WCHAR* const end = block + ::SizeofResource(module, info) / sizeof(WCHAR);
-    const WCHAR* entry = block;
+    const std::size_t size = ::SizeofResource(module, info) / sizeof(WCHAR);
+    std::size_t entry = 0;
     for (UINT i = 0; i < id % kStringsPerBlock; ++i) {
-        if (entry >= end)
+        if (entry >= size)
             return CString();
-        entry += 1 + *entry;
+        entry += 1 + block[entry];
     }
-    if (entry >= end || *entry == 0 || entry + 1 + *entry > end)
+    if (entry >= size || block[entry] == 0 || entry + 1 + block[entry] > size)
         return CString();
-    return ToThreadCodePage(entry + 1, *entry);
+    return ToThreadCodePage(block + entry + 1, block[entry]);
 }

@@ -1,6 +1,12 @@
-// The demo viewer under Wine: started as the launcher starts it (hidden first window asked for), it shows
-// its window from its primary thread, holds the viewer mutex, turns away a second start, draws the point
-// cloud, and ends by itself or on WM_CLOSE.
+// The demo viewer under Wine, started from the demo package's folder: it shows its window, holds the
+// viewer mutex while it runs, turns a second start away, draws the point cloud, and ends by itself or
+// when its window is closed.
+#include "disk.h"
+#include "messages.h"
+#include "pixels.h"
+#include "process.h"
+#include "window_find.h"
+
 #include "framework/unique_handle.h"
 
 #include <windows.h>
@@ -10,16 +16,16 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
+using uidriver::Timeout;
+
 constexpr char kTitle[] = "ORBIS-FIELD Viewer (demo)";
 constexpr char kMutexName[] = "ORBIS_FIELDView_Mutex";
-constexpr DWORD kTimeoutMs = 30000;
+constexpr Timeout kStartTimeout{20000};
 
 bool MutexExists()
 {
@@ -27,102 +33,21 @@ bool MutexExists()
     return mutex.IsValid();
 }
 
-struct WindowSearch {
-    DWORD threadId;
-    HWND found;
-};
-
-BOOL CALLBACK FindViewerWindow(HWND window, LPARAM parameter)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(parameter);
-    char title[128] = {};
-    ::GetWindowTextA(window, title, sizeof title);
-    if (::GetWindowThreadProcessId(window, nullptr) != search->threadId || !::IsWindowVisible(window)
-        || std::string(title) != kTitle)
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// A viewer process, killed if a failed test leaves it running so that it cannot hold the mutex for the next.
-class ViewerProcess {
-public:
-    explicit ViewerProcess(const std::string& exe, const std::string& arguments = {})
-    {
-        std::string commandLine = "\"" + exe + "\" " + arguments;
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = SW_HIDE;
-        PROCESS_INFORMATION info{};
-        if (::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                             nullptr, &startup, &info)) {
-            process_.Reset(info.hProcess);
-            ::CloseHandle(info.hThread);
-            threadId_ = info.dwThreadId;
-        }
-    }
-    ~ViewerProcess()
-    {
-        if (process_ && !Ended(0))
-            ::TerminateProcess(process_.Get(), 99);
-    }
-    ViewerProcess(const ViewerProcess&) = delete;
-    ViewerProcess& operator=(const ViewerProcess&) = delete;
-
-    bool Started() const { return process_.IsValid(); }
-    bool Ended(DWORD timeoutMs = kTimeoutMs) const
-    {
-        return ::WaitForSingleObject(process_.Get(), timeoutMs) == WAIT_OBJECT_0;
-    }
-    DWORD ExitCode() const
-    {
-        DWORD code = STILL_ACTIVE;
-        ::GetExitCodeProcess(process_.Get(), &code);
-        return code;
-    }
-
-    // Its visible top-level window with the viewer's title, made by its primary thread, once there is one.
-    HWND WaitForWindow() const
-    {
-        WindowSearch search{threadId_, nullptr};
-        const DWORD start = ::GetTickCount();
-        while (!search.found && ::GetTickCount() - start < kTimeoutMs && !Ended(0)) {
-            ::EnumWindows(&FindViewerWindow, reinterpret_cast<LPARAM>(&search));
-            if (!search.found)
-                ::Sleep(50);
-        }
-        return search.found;
-    }
-
-private:
-    fw::UniqueKernelHandle process_;
-    DWORD threadId_ = 0;
-};
-
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at)
 {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) << 24
-                                      | static_cast<unsigned char>(bytes[at + 1]) << 16
-                                      | static_cast<unsigned char>(bytes[at + 2]) << 8
-                                      | static_cast<unsigned char>(bytes[at + 3]));
+        | static_cast<unsigned char>(bytes[at + 1]) << 16 | static_cast<unsigned char>(bytes[at + 2]) << 8
+        | static_cast<unsigned char>(bytes[at + 3]));
 }
-
-struct Image {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgb; // top row first
-};
 
 // Reads the viewer's PNG files (8-bit RGB, unfiltered rows), checking every chunk's CRC; an empty image
 // when the file is anything else.
-Image ReadPng(const std::string& path)
+uidriver::Pixels ReadPng(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Image image;
+    const std::string file = uidriver::ReadWholeFile(path).value_or("");
     if (file.compare(0, 8, std::string("\x89PNG\r\n\x1A\n", 8)) != 0)
         return {};
+    uidriver::Pixels image;
     std::string compressed;
     for (std::size_t at = 8; at + 12 <= file.size();) {
         const std::uint32_t length = BigEndian(file, at);
@@ -148,7 +73,8 @@ Image ReadPng(const std::string& path)
     uLongf rawSize = static_cast<uLongf>(raw.size());
     if (raw.empty()
         || uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(compressed.data()),
-                      static_cast<uLong>(compressed.size())) != Z_OK
+               static_cast<uLong>(compressed.size()))
+            != Z_OK
         || rawSize != raw.size())
         return {};
     for (std::uint32_t row = 0; row < image.height; ++row) {
@@ -161,11 +87,11 @@ Image ReadPng(const std::string& path)
 }
 
 // The share of pixels above the help line that differ from the background (the top left pixel).
-double DrawnShare(const Image& image)
+double DrawnShare(const uidriver::Pixels& image)
 {
-    const std::uint32_t rows = image.height * 4 / 5;
+    const std::size_t rows = image.height * 4 / 5;
     std::size_t drawn = 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(rows) * image.width * 3; i += 3)
+    for (std::size_t i = 0; i < rows * image.width * 3; i += 3)
         for (int c = 0; c < 3; ++c)
             if (std::abs(image.rgb[i + c] - image.rgb[c]) > 8) {
                 ++drawn;
@@ -174,60 +100,50 @@ double DrawnShare(const Image& image)
     return rows ? static_cast<double>(drawn) / (static_cast<double>(rows) * image.width) : 0;
 }
 
-std::string TempFile(const std::string& name)
-{
-    char folder[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
-
 TEST(DemoViewer, ShowsTheCloudHoldsTheMutexAndClosesByItself)
 {
     // The 32-bit viewer's folder "Win32" holds no data of its own: it must find the package's "DataF".
-    for (const char* relative : {"ORBIS-FIELDView.exe", "Win32\\ORBIS-FIELDView.exe"}) {
+    for (const std::string relative : {"ORBIS-FIELDView.exe", "Win32\\ORBIS-FIELDView.exe"}) {
         SCOPED_TRACE(relative);
         ASSERT_FALSE(MutexExists()) << "another viewer is running";
-        const std::string screenshot = TempFile("demo-viewer-test.png");
-        ::DeleteFileA(screenshot.c_str());
+        const std::string exe = DEMO_PACKAGE_ROOT "\\" + relative;
+        uidriver::ScratchFolder scratch("demo-viewer");
+        const std::string screenshot = scratch / "first-frame.png";
 
-        ViewerProcess viewer(std::string(DEMO_PACKAGE_ROOT "\\") + relative,
-                             "--close-after 8 --screenshot \"" + screenshot + "\"");
-        ASSERT_TRUE(viewer.Started());
-        ASSERT_NE(viewer.WaitForWindow(), nullptr) << "no visible viewer window from the primary thread";
+        auto viewer = uidriver::Process::Start(exe, {"--close-after", "8", "--screenshot", screenshot});
+        ASSERT_NE(uidriver::WaitForWindow({"", kTitle, viewer.Id()}, kStartTimeout), nullptr)
+            << "no viewer window";
         EXPECT_TRUE(MutexExists());
 
-        ViewerProcess second(std::string(DEMO_PACKAGE_ROOT "\\") + relative);
-        ASSERT_TRUE(second.Started());
-        EXPECT_TRUE(second.Ended()) << "a second viewer keeps running";
-        EXPECT_EQ(second.ExitCode(), 0u);
-        EXPECT_FALSE(viewer.Ended(0)) << "the first viewer ended with the second";
+        auto second = uidriver::Process::Start(exe);
+        EXPECT_TRUE(second.Wait()) << "a second viewer keeps running";
+        EXPECT_EQ(second.ExitCode(), std::optional<DWORD>(0));
+        EXPECT_FALSE(viewer.ExitCode()) << "the first viewer ended with the second";
 
-        ASSERT_TRUE(viewer.Ended()) << "--close-after did not end the viewer";
-        EXPECT_EQ(viewer.ExitCode(), 0u);
+        ASSERT_TRUE(viewer.Wait(Timeout{30000})) << "--close-after did not end the viewer";
+        EXPECT_EQ(viewer.ExitCode(), std::optional<DWORD>(0));
         EXPECT_FALSE(MutexExists());
 
-        const Image image = ReadPng(screenshot);
+        const uidriver::Pixels image = ReadPng(screenshot);
         ASSERT_GT(image.width, 200u) << "no readable screenshot at " << screenshot;
         ASSERT_GT(image.height, 200u);
         EXPECT_GT(DrawnShare(image), 0.2) << "the point cloud was not drawn";
-        if (relative == std::string("ORBIS-FIELDView.exe")) {
-            ::CreateDirectoryA(SCREENSHOT_DIR, nullptr);
-            EXPECT_TRUE(::CopyFileA(screenshot.c_str(), SCREENSHOT_DIR "\\demo-viewer.png", FALSE));
+        if (relative == "ORBIS-FIELDView.exe") {
+            uidriver::MakeFolders(SCREENSHOT_DIR);
+            uidriver::CopyFileTo(screenshot, SCREENSHOT_DIR "\\demo-viewer.png");
         }
-        ::DeleteFileA(screenshot.c_str());
     }
 }
 
 TEST(DemoViewer, EndsWhenItsWindowIsClosed)
 {
     ASSERT_FALSE(MutexExists()) << "another viewer is running";
-    ViewerProcess viewer(DEMO_PACKAGE_ROOT "\\ORBIS-FIELDView.exe");
-    ASSERT_TRUE(viewer.Started());
-    const HWND window = viewer.WaitForWindow();
+    auto viewer = uidriver::Process::Start(DEMO_PACKAGE_ROOT "\\ORBIS-FIELDView.exe");
+    const HWND window = uidriver::WaitForWindow({"", kTitle, viewer.Id()}, kStartTimeout);
     ASSERT_NE(window, nullptr);
-    ::PostMessageA(window, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(viewer.Ended());
-    EXPECT_EQ(viewer.ExitCode(), 0u);
+    uidriver::Post(window, WM_CLOSE);
+    ASSERT_TRUE(viewer.Wait());
+    EXPECT_EQ(viewer.ExitCode(), std::optional<DWORD>(0));
     EXPECT_FALSE(MutexExists());
 }
 

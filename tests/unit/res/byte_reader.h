@@ -39,8 +39,18 @@ public:
         return s;
     }
 
-    void Skip(std::size_t count) { pos_ = pos_ + count <= end_ ? pos_ + count : (failed_ = true, end_); }
-    void AlignTo(std::size_t alignment) { Skip((alignment - pos_ % alignment) % alignment); }
+    void Skip(std::size_t count)
+    {
+        if (pos_ + count > end_)
+            failed_ = true;
+        pos_ = pos_ + count <= end_ ? pos_ + count : end_;
+    }
+    // Padding to the next multiple of alignment; padding cut off at the end is not an error.
+    void AlignTo(std::size_t alignment)
+    {
+        const std::size_t aligned = (pos_ + alignment - 1) / alignment * alignment;
+        pos_ = aligned < end_ ? aligned : end_;
+    }
 
     std::size_t Position() const { return pos_; }
     std::size_t End() const { return end_; }

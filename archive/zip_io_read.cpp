@@ -1,0 +1,100 @@
+// skZipIO read side: opening, walking and listing an archive.
+#include "archive/zip_io.h"
+
+#include "archive/entry_name.h"
+#include "archive/zip_io_state.h"
+
+bool WalkedWholeDirectory(unzFile reader, unsigned long walked)
+{
+    unz_global_info info{};
+    return unzGetGlobalInfo(reader, &info) == UNZ_OK && info.number_entry == walked;
+}
+
+bool skZipIO::UnzipStream(CFile* archive, const char* folder)
+{
+    if (!OpenUnzipStream(archive))
+        return false;
+    const bool result = ExtractAllEntries(folder);
+    CloseUnzip();
+    return result;
+}
+
+bool skZipIO::Unzip(const char* archivePath, const char* folder)
+{
+    if (!OpenUnzip(archivePath))
+        return false;
+    const bool result = ExtractAllEntries(folder);
+    CloseUnzip();
+    return result;
+}
+
+bool skZipIO::OpenUnzipStream(CFile* archive)
+{
+    CloseUnzip();
+    state_->stream = archive;
+    state_->reader = unzOpen2(nullptr, &state_->fileOperations);
+    return state_->reader != nullptr;
+}
+
+bool skZipIO::OpenUnzip(const char* archivePath)
+{
+    CloseUnzip();
+    state_->reader = unzOpen64(archivePath);
+    return state_->reader != nullptr;
+}
+
+void skZipIO::CloseUnzip()
+{
+    if (state_->reader)
+        unzClose(state_->reader);
+    state_->reader = nullptr;
+    state_->stream = nullptr;
+}
+
+int skZipIO::GetEntryCount()
+{
+    if (!state_->reader || unzGoToFirstFile(state_->reader) != UNZ_OK)
+        return 0;
+    int count = 1;
+    while (unzGoToNextFile(state_->reader) != UNZ_END_OF_LIST_OF_FILE)
+        ++count;
+    return count;
+}
+
+bool skZipIO::GetEntryNames(CStringArray& names)
+{
+    names.RemoveAll();
+    if (!GoToFirstEntry())
+        return false;
+    do
+        names.Add(GetCurrentName());
+    while (GoToNextEntry());
+    return WalkedWholeDirectory(state_->reader, static_cast<unsigned long>(names.GetSize()));
+}
+
+bool skZipIO::GoToFirstEntry()
+{
+    return state_->reader && unzGoToFirstFile(state_->reader) == UNZ_OK && ReadCurrentInfo();
+}
+
+bool skZipIO::GoToNextEntry()
+{
+    return state_->reader && unzGoToNextFile(state_->reader) != UNZ_END_OF_LIST_OF_FILE && ReadCurrentInfo();
+}
+
+bool skZipIO::ReadCurrentInfo()
+{
+    char name[kEntryNameBufferSize] = {};
+    unz_file_info info{};
+    if (!state_->reader ||
+        unzGetCurrentFileInfo(state_->reader, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    // minizip leaves a name that fills the buffer unterminated.
+    name[sizeof name - 1] = '\0';
+    for (char* c = name; *c; ++c)
+        if (*c == '/')
+            *c = '\\';
+    state_->currentInfo = info;
+    state_->currentName = name;
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The private state behind skZipIO. Shared by its read side, write side and file-operation table.
+#include "framework/cfile.h"
+#include "framework/cstring.h"
+
+#include <unzip.h>
+#include <zip.h>
+
+#include <cstdint>
+#include <memory>
+
+struct skZipIOState {
+    zlib_filefunc_def fileOperations{};
+    CFile* stream = nullptr;
+    std::unique_ptr<CFile> ownedStream; // set when the table opened the stream itself
+    CString currentName;
+    unzFile reader = nullptr;
+    unz_file_info currentInfo{};
+    zipFile writer = nullptr;
+    zip_fileinfo nextInfo{};
+    CString rootFolder;
+    int level = 6;
+    int method = Z_DEFLATED;
+    bool recurse = true;
+    CString password;
+    int writerCloseStatus = ZIP_OK; // of the last CloseZip: an archive that could not be finished is a failure
+};
+
+// Opens the writer's next entry, named by the current name, encrypted when a password is set; the CRC
+// gives the encryption header its check byte. minizip's status.
+int OpenNewEntry(skZipIOState& state, std::uint32_t crc);
+
+// Whether a walk that reached `walked` entries covered the whole central directory: a record that cannot
+// be read ends a walk early, which must not pass for the end of the list.
+bool WalkedWholeDirectory(unzFile reader, unsigned long walked);

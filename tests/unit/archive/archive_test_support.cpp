@@ -1,0 +1,122 @@
+#include "archive_test_support.h"
+
+#include "framework/cfilefind.h"
+#include "framework/unique_handle.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace archive_test {
+
+namespace {
+
+void RemoveTree(const CString& folder)
+{
+    CFileFind finder;
+    bool more = finder.FindFile(folder + "*");
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDots())
+            continue;
+        const CString path = finder.GetFilePath();
+        ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+        if (finder.IsDirectory())
+            RemoveTree(path + "\\");
+        else
+            ::DeleteFileA(path);
+    }
+    finder.Close();
+    ::RemoveDirectoryA(folder);
+}
+
+void CollectTree(const CString& root, const CString& relative, std::vector<std::string>& out)
+{
+    CFileFind finder;
+    bool more = finder.FindFile(root + relative + "*");
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDots())
+            continue;
+        const CString name = relative + finder.GetFileName();
+        if (finder.IsDirectory()) {
+            out.push_back((name + "\\").str());
+            CollectTree(root, name + "\\", out);
+        } else {
+            out.push_back(name.str());
+        }
+    }
+}
+
+} // namespace
+
+ScratchFolder::ScratchFolder()
+{
+    char temp[MAX_PATH];
+    char unique[MAX_PATH];
+    if (!::GetTempPathA(MAX_PATH, temp) || !::GetTempFileNameA(temp, "zt", 0, unique))
+        throw std::runtime_error("no temporary name");
+    ::DeleteFileA(unique);
+    if (!::CreateDirectoryA(unique, nullptr))
+        throw std::runtime_error("no scratch folder");
+    path_ = CString(unique) + "\\";
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    RemoveTree(path_);
+}
+
+void WriteBytes(const char* path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error(std::string("cannot write ") + path);
+}
+
+std::string ReadBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Exists(const char* path)
+{
+    return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> ListTree(const char* folder)
+{
+    std::vector<std::string> out;
+    CollectTree(folder, "", out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+FILETIME UniversalFromLocal(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
+{
+    SYSTEMTIME local{};
+    local.wYear = year;
+    local.wMonth = month;
+    local.wDay = day;
+    local.wHour = hour;
+    local.wMinute = minute;
+    local.wSecond = second;
+    FILETIME localTime{};
+    FILETIME universal{};
+    ::SystemTimeToFileTime(&local, &localTime);
+    ::LocalFileTimeToFileTime(&localTime, &universal);
+    return universal;
+}
+
+void SetTimes(const char* path, const FILETIME& time)
+{
+    const fw::UniqueFileHandle h(::CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h || !::SetFileTime(h.Get(), &time, &time, &time))
+        throw std::runtime_error(std::string("cannot set times of ") + path);
+}
+
+} // namespace archive_test

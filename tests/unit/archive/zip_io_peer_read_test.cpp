@@ -1,0 +1,157 @@
+// Packages written by Info-ZIP and 7-Zip, read through skZipIO.
+#include "archive/zip_io.h"
+
+#include "archive_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using archive_test::Exists;
+using archive_test::ReadBytes;
+using archive_test::ScratchFolder;
+
+const std::string kProfile = "[Points]\r\ncount=12\r\n";
+
+CString Peer(const char* name)
+{
+    return CString(PEER_FIXTURES) + "\\" + name;
+}
+
+std::string Numbers(int last)
+{
+    std::string text;
+    for (int i = 1; i <= last; ++i)
+        text += std::to_string(i) + "\n";
+    return text;
+}
+
+class PeerPackage : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        zip_.SetPassword(FIXTURE_PASSWORD);
+        ASSERT_TRUE(zip_.OpenUnzip(Peer(GetParam())));
+    }
+    void TearDown() override { zip_.CloseUnzip(); }
+
+    skZipIO zip_;
+    ScratchFolder scratch_;
+};
+
+TEST_P(PeerPackage, ProfileIsFoundWhateverItsSeparatorAndLetterCase)
+{
+    ASSERT_TRUE(zip_.ExtractEntry("DataF\\profile.ini", scratch_.Path()));
+    EXPECT_EQ(ReadBytes(scratch_["DataF\\PROFILE.INI"]), kProfile);
+    EXPECT_EQ(zip_.GetCurrentName(), "DataF\\PROFILE.INI");
+    EXPECT_EQ(archive_test::ListTree(scratch_.Path()), (std::vector<std::string>{"DataF\\", "DataF\\PROFILE.INI"}));
+}
+
+TEST_P(PeerPackage, NameNoEntryHasWritesNothing)
+{
+    EXPECT_FALSE(zip_.ExtractEntry("DataF\\missing.ini", scratch_.Path()));
+    EXPECT_TRUE(archive_test::ListTree(scratch_.Path()).empty());
+}
+
+TEST_P(PeerPackage, DeflatedEntryComesBackExactly)
+{
+    ASSERT_TRUE(zip_.ExtractEntry("sub\\deep\\data.txt", scratch_.Path()));
+    EXPECT_EQ(ReadBytes(scratch_["sub\\deep\\data.txt"]), Numbers(4000));
+    EXPECT_EQ(zip_.GetCurrentSize(false), Numbers(4000).size());
+    EXPECT_LT(zip_.GetCurrentSize(true), zip_.GetCurrentSize(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, PeerPackage,
+                         ::testing::Values("infozip.zip", "zip64.zip", "7z.zip", "backslash.zip"));
+
+class WholePeerPackage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholePeerPackage, UnzipGivesTheWholeTree)
+{
+    ScratchFolder scratch;
+    skZipIO zip;
+    zip.SetPassword(FIXTURE_PASSWORD);
+    ASSERT_TRUE(zip.Unzip(Peer(GetParam()), scratch.Path()));
+    const std::vector<std::string> tree = archive_test::ListTree(scratch.Path());
+    EXPECT_EQ(tree, (std::vector<std::string>{"DataF\\", "DataF\\PROFILE.INI", "stored.txt", "sub\\", "sub\\deep\\",
+                                              "sub\\deep\\data.txt", "sub\\deep\\empty.bin", "sub\\empty\\"}));
+    EXPECT_EQ(ReadBytes(scratch["stored.txt"]), "stored as it is");
+    EXPECT_EQ(ReadBytes(scratch["sub\\deep\\empty.bin"]), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, WholePeerPackage, ::testing::Values("infozip.zip", "7z.zip"));
+
+TEST(PeerPackageNames, ListedInArchiveOrderWithBackslashes)
+{
+    skZipIO zip;
+    ASSERT_TRUE(zip.OpenUnzip(Peer("zip64.zip")));
+    CStringArray names;
+    EXPECT_TRUE(zip.GetEntryNames(names));
+    EXPECT_EQ(zip.GetEntryCount(), 4);
+    zip.CloseUnzip();
+    ASSERT_EQ(names.GetSize(), 4);
+    EXPECT_EQ(names[0], "DataF\\PROFILE.INI");
+    EXPECT_EQ(names[3], "stored.txt");
+}
+
+TEST(PeerPackageEntries, DirectoryEntryMakesItsFolderAndNoFile)
+{
+    ScratchFolder scratch;
+    skZipIO zip;
+    ASSERT_TRUE(zip.OpenUnzip(Peer("infozip.zip")));
+    bool found = zip.GoToFirstEntry();
+    while (found && zip.GetCurrentName() != "sub\\empty\\")
+        found = zip.GoToNextEntry();
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(zip.ExtractCurrent(scratch.Path()));
+    zip.CloseUnzip();
+    EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string>{"sub\\", "sub\\empty\\"}));
+}
+
+TEST(PeerPackageEntries, EntryTimeBecomesAllThreeFileTimes)
+{
+    ScratchFolder scratch;
+    skZipIO zip;
+    zip.SetPassword(FIXTURE_PASSWORD);
+    ASSERT_TRUE(zip.OpenUnzip(Peer("infozip.zip")));
+    ASSERT_TRUE(zip.ExtractEntry("stored.txt", scratch.Path()));
+    zip.CloseUnzip();
+    // The fixture's file was touched to 2020-01-02 03:04:06 local time.
+    const FILETIME expected = archive_test::UniversalFromLocal(2020, 1, 2, 3, 4, 6);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(::GetFileAttributesExA(scratch["stored.txt"], GetFileExInfoStandard, &data));
+    EXPECT_EQ(::CompareFileTime(&data.ftLastWriteTime, &expected), 0);
+    EXPECT_EQ(::CompareFileTime(&data.ftLastAccessTime, &expected), 0);
+    EXPECT_EQ(::CompareFileTime(&data.ftCreationTime, &expected), 0);
+}
+
+TEST(PeerPackageEntries, ShiftJisNamesWithBackslashTrailBytesUnderCodePage932)
+{
+    if (::GetACP() != 932)
+        GTEST_SKIP() << "needs code page 932";
+    ScratchFolder scratch;
+    skZipIO zip;
+    zip.SetPassword(FIXTURE_PASSWORD);
+    ASSERT_TRUE(zip.Unzip(Peer("sjis.zip"), scratch.Path()));
+    // "表\ソ.txt": the folder 95 5C holding the file 83 5C ".txt".
+    EXPECT_EQ(archive_test::ListTree(scratch.Path()),
+              (std::vector<std::string>{"\x95\x5C\\", "\x95\x5C\\\x83\x5C.txt"}));
+    EXPECT_EQ(ReadBytes(scratch["\x95\x5C\\\x83\x5C.txt"]), "shift-jis");
+}
+
+TEST(PeerPackageEntries, WrongPasswordNeverGivesTheBytes)
+{
+    ScratchFolder scratch;
+    skZipIO zip;
+    zip.SetPassword("not the password");
+    ASSERT_TRUE(zip.OpenUnzip(Peer("infozip.zip")));
+    EXPECT_FALSE(zip.ExtractEntry("sub\\deep\\data.txt", scratch.Path()));
+    EXPECT_FALSE(zip.ExtractEntry("stored.txt", scratch.Path()));
+    zip.CloseUnzip();
+    EXPECT_NE(ReadBytes(scratch["stored.txt"]), "stored as it is");
+}
+
+} // namespace
