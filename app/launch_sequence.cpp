@@ -4,11 +4,11 @@
 #include "app/launch_names.h"
 #include "app/module_paths.h"
 #include "app/package_size.h"
-#include "app/wow64.h"
 #include "framework/message_box.h"
 #include "framework/module_handles.h"
 #include "framework/resource_string.h"
 #include "framework/unique_handle.h"
+#include "framework/wow64.h"
 #include "res/resource.h"
 
 #include <windows.h>
@@ -59,7 +59,7 @@ void LaunchSequence::ChooseViewer()
     COFViewOpenCmndLineInfo commandLine;
     m_app.ParseCommandLine(commandLine);
     // 32-bit Windows can only run the 32-bit viewer; 64-bit Windows runs it when asked to.
-    m_useWin32Viewer = IsRunningOnWow64() ? commandLine.m_bWin32 : true;
+    m_useWin32Viewer = fw::IsRunningOnWow64() ? commandLine.m_bWin32 : true;
 }
 
 bool LaunchSequence::ProposeExtractionFolder()

@@ -1,8 +1,10 @@
-#include "app/wow64.h"
+#include "framework/wow64.h"
 
 #include "framework/proc_address.h"
 
 #include <windows.h>
+
+namespace fw {
 
 bool IsRunningOnWow64()
 {
@@ -22,3 +24,5 @@ bool IsRunningOnWow64()
     return wow64 != FALSE;
 #endif
 }
+
+} // namespace fw
