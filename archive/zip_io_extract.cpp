@@ -43,12 +43,15 @@ bool skZipIO::ExtractEntry(const char* entryName, const char* folder)
 
 bool skZipIO::ExtractAllEntries(const char* folder)
 {
+    // An archive without a reachable entry (a cut-off end record reads as an empty one) is no success.
+    if (!GoToFirstEntry())
+        return false;
     unsigned long walked = 0;
-    for (bool found = GoToFirstEntry(); found; found = GoToNextEntry()) {
+    do {
         if (!ExtractCurrent(folder))
             return false;
         ++walked;
-    }
+    } while (GoToNextEntry());
     return WalkedWholeDirectory(state_->reader, walked);
 }
 

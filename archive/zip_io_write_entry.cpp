@@ -6,6 +6,8 @@
 
 #include "framework/cfilefind.h"
 
+#include <zlib.h>
+
 #include <vector>
 
 namespace {

@@ -226,7 +226,7 @@ TEST(ZipWriting, ArchiveWithoutEntries)
     names.Add("stale");
     EXPECT_FALSE(zip.GetEntryNames(names));
     EXPECT_TRUE(names.IsEmpty());
-    EXPECT_TRUE(zip.ExtractAllEntries(scratch["x\\"])) << "nothing to extract is no failure";
+    EXPECT_FALSE(zip.ExtractAllEntries(scratch["x\\"])) << "no entry to extract is no success";
     zip.CloseUnzip();
 }
 

@@ -1,0 +1,188 @@
+// Damaged archives: the outcomes the read side promises, and never a crash or a hang.
+#include "archive/zip_io.h"
+
+#include "archive_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace {
+
+using archive_test::Exists;
+using archive_test::ReadBytes;
+using archive_test::ScratchFolder;
+using archive_test::WriteBytes;
+
+const std::string kBigText(100000, 'a');
+
+std::uint32_t Read32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+std::uint16_t Read16(const std::string& bytes, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+// Offsets inside the package written by MakePackage (no comment, no password).
+struct Layout {
+    std::size_t endRecord;
+    std::size_t firstCentral;
+    std::size_t secondCentral;
+    std::size_t firstData;
+};
+
+Layout LayoutOf(const std::string& bytes)
+{
+    Layout l{};
+    l.endRecord = bytes.size() - 22;
+    l.firstCentral = Read32(bytes, l.endRecord + 16);
+    l.secondCentral = l.firstCentral + 46 + Read16(bytes, l.firstCentral + 28) + Read16(bytes, l.firstCentral + 30) +
+                      Read16(bytes, l.firstCentral + 32);
+    l.firstData = 30 + Read16(bytes, 26) + Read16(bytes, 28);
+    return l;
+}
+
+// a.txt (deflated), b.txt, c.txt, without encryption so that damage lands where the test puts it.
+std::string MakePackage(const ScratchFolder& scratch)
+{
+    WriteBytes(scratch["a.txt"], kBigText);
+    WriteBytes(scratch["b.txt"], "bee");
+    WriteBytes(scratch["c.txt"], "sea");
+    skZipIO zip;
+    CStringArray paths;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        paths.Add(scratch[name]);
+    if (!zip.Zip(scratch["good.zip"], paths))
+        return {};
+    return ReadBytes(scratch["good.zip"]);
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(std::string&, const Layout&)> apply;
+    bool opens;
+    int count;
+    bool extractsA;
+    const char* aOnDisk; // null: no file
+    bool unzipsAll;
+};
+
+const Damage kDamages[] = {
+    {"truncated", [](std::string& b, const Layout&) { b.resize(b.size() / 2); }, false, 0, false, nullptr, false},
+    {"no end record", [](std::string& b, const Layout& l) { b[l.endRecord] = 'X'; }, false, 0, false, nullptr, false},
+    {"central directory beyond the end record",
+     [](std::string& b, const Layout& l) { b[l.endRecord + 13] = static_cast<char>(0x7F); }, false, 0, false,
+     nullptr, false},
+    {"bad local header", [](std::string& b, const Layout&) { b[0] = 'X'; }, true, 3, false, "", false},
+    // Final block of the reserved type 3: inflate fails on the first byte.
+    {"damaged deflate stream", [](std::string& b, const Layout& l) { b[l.firstData] = static_cast<char>(0xFF); },
+     true, 3, false, "", false},
+    // Local and central records agree on the wrong CRC.
+    {"CRC mismatch",
+     [](std::string& b, const Layout& l) {
+         b[14] ^= 0x55;
+         b[l.firstCentral + 16] ^= 0x55;
+     },
+     true, 3, false, kBigText.c_str(), false},
+    {"second central record unreadable", [](std::string& b, const Layout& l) { b[l.secondCentral] = 'X'; }, true, 2,
+     true, kBigText.c_str(), false},
+};
+
+class DamagedPackage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedPackage, GivesTheExpectedOutcome)
+{
+    const Damage& d = GetParam();
+    ScratchFolder scratch;
+    std::string bytes = MakePackage(scratch);
+    ASSERT_FALSE(bytes.empty());
+    d.apply(bytes, LayoutOf(bytes));
+    WriteBytes(scratch["bad.zip"], bytes);
+
+    skZipIO zip;
+    ASSERT_EQ(zip.OpenUnzip(scratch["bad.zip"]), d.opens);
+    if (!d.opens) {
+        EXPECT_FALSE(zip.Unzip(scratch["bad.zip"], scratch["all\\"]));
+        EXPECT_FALSE(Exists(scratch["all"]));
+        return;
+    }
+    EXPECT_EQ(zip.GetEntryCount(), d.count);
+    EXPECT_EQ(zip.ExtractEntry("a.txt", scratch["one\\"]), d.extractsA);
+    zip.CloseUnzip();
+    if (d.aOnDisk)
+        EXPECT_TRUE(ReadBytes(scratch["one\\a.txt"]) == d.aOnDisk) << "a.txt holds other bytes";
+    else
+        EXPECT_FALSE(Exists(scratch["one\\a.txt"]));
+    EXPECT_EQ(zip.Unzip(scratch["bad.zip"], scratch["all\\"]), d.unzipsAll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedPackage, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+TEST(DamagedPackage, UnreadableCentralRecordEndsTheWalkAsAFailure)
+{
+    ScratchFolder scratch;
+    std::string bytes = MakePackage(scratch);
+    ASSERT_FALSE(bytes.empty());
+    bytes[LayoutOf(bytes).secondCentral] = 'X';
+    WriteBytes(scratch["bad.zip"], bytes);
+    skZipIO zip;
+    ASSERT_TRUE(zip.OpenUnzip(scratch["bad.zip"]));
+    CStringArray names;
+    EXPECT_FALSE(zip.GetEntryNames(names)) << "a partial list is no success";
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names[0], "a.txt");
+    zip.CloseUnzip();
+    EXPECT_FALSE(zip.Unzip(scratch["bad.zip"], scratch["all\\"]));
+    EXPECT_TRUE(ReadBytes(scratch["all\\a.txt"]) == kBigText);
+    EXPECT_FALSE(Exists(scratch["all\\b.txt"]));
+}
+
+// Every single damaged byte and every truncation of a small encrypted package: a result, never a crash.
+TEST(DamagedPackage, AnyDamagedByteOrLengthEndsWithAResult)
+{
+    ScratchFolder scratch;
+    WriteBytes(scratch["x.txt"], "some text to be deflated, some text to be deflated");
+    WriteBytes(scratch["y.txt"], "");
+    skZipIO writer;
+    writer.SetPassword("pw");
+    CStringArray paths;
+    paths.Add(scratch["x.txt"]);
+    paths.Add(scratch["y.txt"]);
+    ASSERT_TRUE(writer.Zip(scratch["small.zip"], paths));
+    const std::string good = ReadBytes(scratch["small.zip"]);
+
+    skZipIO reader;
+    reader.SetPassword("pw");
+    // minizip reads missing bytes at the very end as zeros: the end record's offset field and comment length
+    // may be cut without harm.
+    const std::size_t mustFailBelow = good.size() - 22 + 16;
+    int opened = 0;
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        std::string flipped = good;
+        flipped[i] = static_cast<char>(~flipped[i]);
+        WriteBytes(scratch["bad.zip"], flipped);
+        opened += reader.Unzip(scratch["bad.zip"], scratch["out\\"]) ? 1 : 0;
+        WriteBytes(scratch["bad.zip"], good.substr(0, i));
+        const bool unzipped = reader.Unzip(scratch["bad.zip"], scratch["out\\"]);
+        EXPECT_TRUE(i >= mustFailBelow || !unzipped) << "truncated to " << i << " of " << good.size();
+    }
+    EXPECT_LT(opened, static_cast<int>(good.size()));
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+// Writes packages for the real peers to test (check_written_packages.sh runs unzip -t and 7z t on them).
+#include "archive/zip_io.h"
+
+#include "archive_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using archive_test::ScratchFolder;
+using archive_test::WriteBytes;
+
+CString Written(const char* name)
+{
+    return CString(WRITTEN_PACKAGES) + "\\" + name;
+}
+
+void MakeTree(const ScratchFolder& scratch)
+{
+    for (const char* folder : {"t", "t\\DataF", "t\\sub", "t\\sub\\deep", "t\\empty"})
+        ::CreateDirectoryA(scratch[folder], nullptr);
+    WriteBytes(scratch["t\\DataF\\profile.ini"], "[Points]\r\ncount=1\r\n");
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += std::to_string(i * 7919 % 10007) + "\n";
+    WriteBytes(scratch["t\\sub\\deep\\data.txt"], text);
+    WriteBytes(scratch["t\\sub\\empty.bin"], "");
+}
+
+class PackageForPeers : public ::testing::TestWithParam<int> {};
+
+TEST_P(PackageForPeers, TreeWithPassword)
+{
+    ScratchFolder scratch;
+    MakeTree(scratch);
+    skZipIO zip;
+    zip.SetCompression(GetParam(), true);
+    zip.SetPassword(FIXTURE_PASSWORD);
+    CStringArray paths;
+    paths.Add(scratch["t\\DataF"]);
+    paths.Add(scratch["t\\sub"]);
+    paths.Add(scratch["t\\empty"]);
+    ::CreateDirectoryA(WRITTEN_PACKAGES, nullptr);
+    const CString name = CString("tree-level") + std::to_string(GetParam()).c_str() + ".zip";
+    ASSERT_TRUE(zip.Zip(Written(name), paths));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PackageForPeers, ::testing::Values(0, 6, 9));
+
+TEST(PackageForPeers, StreamEntriesWithPassword)
+{
+    ScratchFolder scratch;
+    MakeTree(scratch);
+    skZipIO zip;
+    zip.SetPassword(FIXTURE_PASSWORD);
+    ::CreateDirectoryA(WRITTEN_PACKAGES, nullptr);
+    ASSERT_TRUE(zip.OpenZip(Written("streams.zip")));
+    for (const char* file : {"t\\sub\\deep\\data.txt", "t\\DataF\\profile.ini", "t\\sub\\empty.bin"}) {
+        CFile source;
+        ASSERT_TRUE(source.Open(scratch[file], CFile::modeRead));
+        EXPECT_TRUE(zip.AddStream(&source, file + 2));
+    }
+    zip.CloseZip();
+}
+
+} // namespace

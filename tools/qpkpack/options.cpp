@@ -1,0 +1,78 @@
+#include "options.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsOption(const char* arg, const char* shortName, const char* longName)
+{
+    return std::strcmp(arg, shortName) == 0 || std::strcmp(arg, longName) == 0;
+}
+
+bool ParseLevel(const char* text, int& level)
+{
+    if (std::strlen(text) != 1 || text[0] < '0' || text[0] > '9')
+        return false;
+    level = text[0] - '0';
+    return true;
+}
+
+} // namespace
+
+bool ParseOptions(int argc, char** argv, Options& options, CString& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool takesValue = IsOption(arg, "-o", "--output") || IsOption(arg, "-l", "--level") ||
+                                IsOption(arg, "-p", "--password-file");
+        if (takesValue && i + 1 >= argc) {
+            error.Format("option %s needs a value", arg);
+            return false;
+        }
+        if (IsOption(arg, "-h", "--help")) {
+            options.help = true;
+        } else if (IsOption(arg, "-n", "--no-recurse")) {
+            options.recurse = false;
+        } else if (IsOption(arg, "-o", "--output")) {
+            options.output = argv[++i];
+        } else if (IsOption(arg, "-p", "--password-file")) {
+            options.passwordFile = argv[++i];
+        } else if (IsOption(arg, "-l", "--level")) {
+            if (!ParseLevel(argv[++i], options.level)) {
+                error.Format("the deflate level must be a digit from 0 to 9, not '%s'", argv[i]);
+                return false;
+            }
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            error.Format("unknown option %s", arg);
+            return false;
+        } else {
+            options.inputs.Add(arg);
+        }
+    }
+    if (!options.help && options.inputs.IsEmpty()) {
+        error = "no folder or file to pack";
+        return false;
+    }
+    return true;
+}
+
+const char* UsageText()
+{
+    return "Usage: qpkpack [options] <folder or file>...\n"
+           "\n"
+           "Makes the encrypted viewer package OFView.qpk. The contents of each folder given go to the\n"
+           "package's root (its sub-folders below it); each file given goes to the root.\n"
+           "\n"
+           "Options:\n"
+           "  -o, --output PATH         package to write (default: OFView.qpk in the current folder)\n"
+           "  -l, --level N             deflate level 0-9; 0 stores the files (default: 6)\n"
+           "  -n, --no-recurse          do not descend into sub-folders; each becomes a folder entry\n"
+           "  -p, --password-file FILE  read the package password from the first line of FILE\n"
+           "  -h, --help                show this text\n"
+           "\n"
+           "Password: the first line of --password-file, else the environment variable QPKPACK_PASSWORD,\n"
+           "else the password built into the launcher. It is never taken from the command line.\n"
+           "\n"
+           "The package is written under a temporary name and renamed at the end: a failed or interrupted\n"
+           "run leaves no package behind. Exit codes: 0 done, 1 failed, 2 bad command line, 3 interrupted.\n";
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The producer's command line.
+#include "framework/cstring.h"
+#include "framework/cstringarray.h"
+
+struct Options {
+    CStringArray inputs;
+    CString output = "OFView.qpk";
+    int level = 6;
+    bool recurse = true;
+    CString passwordFile; // empty: the environment or the built-in password
+    bool help = false;
+};
+
+// Parses argv[1..]; false with a message in `error` when the command line is not understood.
+bool ParseOptions(int argc, char** argv, Options& options, CString& error);
+
+const char* UsageText();
