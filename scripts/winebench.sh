@@ -13,38 +13,54 @@ bench_prefix() {
         flock 9
         if [ ! -f "$WINEPREFIX/.ofview-ready" ]; then
             "$WINE" wineboot -i >/dev/null 2>&1 || { echo "winebench: wineboot -i failed in $WINEPREFIX" >&2; exit 1; }
-            "$WINESERVER" -w
+            timeout 120 "$WINESERVER" -w || "$WINESERVER" -k
             touch "$WINEPREFIX/.ofview-ready"
         fi
     ) 9>"$WINEPREFIX.lock"
 }
 
-# bench_display: uses $DISPLAY when it answers, else starts a private Xvfb and exports DISPLAY.
+# bench_fresh_server: ends a wineserver (and its programs) left in $WINEPREFIX by an earlier run, whose
+# display may be gone: programs started now would hang on it.
+bench_fresh_server() {
+    [ -d "$WINEPREFIX" ] || return 0
+    timeout 30 "$WINESERVER" -k >/dev/null 2>&1 || true
+}
+
+# bench_display_answers: the X server at $DISPLAY answers (a stopped server must not hang the run).
+bench_display_answers() {
+    timeout 5 xdpyinfo >/dev/null 2>&1
+}
+
+# bench_display: uses $DISPLAY when it answers, else (or with "private") starts a private Xvfb and
+# exports DISPLAY. Xvfb picks a free display number itself (-displayfd), so parallel runs never share.
 bench_display() {
-    if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != private ] && xdpyinfo >/dev/null 2>&1; then
+    if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != private ] && bench_display_answers; then
         return 0
     fi
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-        BENCH_XVFB_PID=$!
-        export DISPLAY=":$n"
-        local i
-        for i in $(seq 1 50); do
-            xdpyinfo >/dev/null 2>&1 && return 0
-            kill -0 "$BENCH_XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$BENCH_XVFB_PID" 2>/dev/null || true
-        unset BENCH_XVFB_PID
+    local number_file i
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    BENCH_XVFB_PID=$!
+    for i in $(seq 1 100); do
+        if [ -s "$number_file" ]; then
+            export DISPLAY=":$(head -n 1 "$number_file" | tr -dc 0-9)"
+            rm -f "$number_file"
+            bench_display_answers && return 0
+            break
+        fi
+        kill -0 "$BENCH_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
     done
+    rm -f "$number_file"
+    kill "$BENCH_XVFB_PID" 2>/dev/null || true
+    unset BENCH_XVFB_PID
     echo "winebench: could not start Xvfb" >&2
     return 1
 }
 
+# bench_stop: ends every program of the prefix, its wineserver and the private Xvfb.
 bench_stop() {
-    [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] && "$WINESERVER" -k >/dev/null 2>&1 || true
+    [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] && timeout 30 "$WINESERVER" -k >/dev/null 2>&1 || true
     if [ -n "${BENCH_XVFB_PID:-}" ]; then
         kill "$BENCH_XVFB_PID" 2>/dev/null || true
         wait "$BENCH_XVFB_PID" 2>/dev/null || true

@@ -1,0 +1,11 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace uidriver {
+
+// UTF-8 text (as the test sources hold it) in the ANSI code page the programs under test use, or nothing
+// when that code page cannot represent it (Japanese under code page 1252).
+std::optional<std::string> AnsiFromUtf8(const std::string& utf8);
+
+} // namespace uidriver
