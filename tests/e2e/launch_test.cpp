@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackageRefusal, testing::ValuesIn(kRefusals),
 TEST(Launch, RefusesBesideARunningViewer)
 {
     LauncherBench bench(Package::Valid);
-    auto viewer = uidriver::Process::Start(TEST_VIEWER_EXE, {"/timeout:60000"});
-    ASSERT_NE(uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView", viewer.Id()}), nullptr)
-        << "the test viewer showed no window";
+    const auto viewer = uidriver::Process::Start(TEST_VIEWER_EXE, {"/timeout:60000"});
+    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView", viewer.Id()});
+    ASSERT_NE(viewerWindow, nullptr) << "the test viewer showed no window";
 
     const auto launcher = bench.Start();
     const auto content = AnswerMessageBox(launcher, "viewer-running");
@@ -160,7 +160,9 @@ TEST(Launch, RefusesBesideARunningViewer)
     EXPECT_EQ(content.title, "OFViewOpen");
     EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(MessageBoxIcon::Error));
     EXPECT_TRUE(bench.TemporaryContents().empty());
-    viewer.Kill();
+    // The viewer is untouched by the refused launch and still ends when it is closed.
+    ASSERT_TRUE(uidriver::SysCommand(viewerWindow, SC_CLOSE));
+    EXPECT_TRUE(viewer.Wait()) << "the test viewer did not end when closed";
 }
 
 TEST(Launch, CreatesTheExtractionFolderBesideAValidPackage)
