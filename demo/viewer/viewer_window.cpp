@@ -69,6 +69,7 @@ bool ViewerWindow::CreateView()
         error_ = "shader error: " + cloudRenderer_->Error() + helpOverlay_->Error();
         return false;
     }
+    std::vector<CloudVertex>().swap(cloud_.points); // the vertex buffer holds them now
     return true;
 }
 
