@@ -10,10 +10,7 @@ namespace uidriver {
 
 namespace {
 
-bool IsIconStatic(HWND control)
-{
-    return (Style(control) & SS_TYPEMASK) == SS_ICON;
-}
+bool IsIconStatic(HWND control) { return (Style(control) & SS_TYPEMASK) == SS_ICON; }
 
 bool HasMessageBoxShape(HWND dialog)
 {
@@ -34,7 +31,7 @@ HWND WaitForMessageBox(DWORD processId, Timeout timeout)
 {
     return PollUntil(
         [&]() -> HWND {
-            for (HWND dialog : FindWindows({"#32770", {}, processId}))
+            for (HWND dialog : FindWindows({ "#32770", {}, processId }))
                 if (HasMessageBoxShape(dialog))
                     return dialog;
             return nullptr;
