@@ -79,6 +79,38 @@ TEST(BenchControls, FolderChooserTakesTheFolderTheTestSelects)
     EXPECT_EQ(uidriver::ReadWholeFile(result), wanted);
 }
 
+std::string SystemProgram(const char* name)
+{
+    char folder[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
+    return std::string(folder, length) + '\\' + name;
+}
+
+TEST(BenchControls, ProcessGetsItsFolderAndEnvironment)
+{
+    uidriver::ScratchFolder scratch;
+    uidriver::StartOptions options;
+    options.exe = SystemProgram("cmd.exe");
+    options.args = { "/c", "echo %OFVIEW_BENCH_VALUE%> seen.txt& exit 7" };
+    options.workingFolder = scratch.Path();
+    options.environment = { { "OFVIEW_BENCH_VALUE", "value with spaces" } };
+    auto cmd = uidriver::Process::Start(options);
+    ASSERT_TRUE(cmd.Wait());
+    EXPECT_EQ(cmd.ExitCode(), 7u);
+    EXPECT_EQ(uidriver::ReadWholeFile(scratch / "seen.txt"), "value with spaces\r\n");
+}
+
+TEST(BenchControls, KillEndsWhatTheProcessStarted)
+{
+    auto cmd = uidriver::Process::Start(
+        SystemProgram("cmd.exe"), { "/c", uidriver::QuoteCommandLine(FIXTURE_LISTS_EXE, {}) + " & pause" });
+    const HWND lists = uidriver::WaitForWindow({ "OFViewBenchLists", "Lists" });
+    ASSERT_NE(lists, nullptr);
+    ASSERT_NE(uidriver::OwningProcess(lists), cmd.Id());
+    cmd.Kill();
+    EXPECT_TRUE(uidriver::WaitForNoWindow({ "OFViewBenchLists", "Lists" }));
+}
+
 TEST(BenchControls, ScratchFolderListsItsTreeAndIsRemoved)
 {
     std::string path;
