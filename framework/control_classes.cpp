@@ -11,7 +11,7 @@ namespace fw {
 void RegisterControlClasses()
 {
     static const bool registered = [] {
-        INITCOMMONCONTROLSEX controls { sizeof(controls), ICC_PROGRESS_CLASS };
+        INITCOMMONCONTROLSEX controls { sizeof(controls), ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES };
         ::InitCommonControlsEx(&controls);
         return RegisterMfcButtonClass();
     }();

@@ -4,22 +4,26 @@ namespace fw {
 
 namespace {
 
-bool Takes(const MessageMapEntry& row, UINT message, WPARAM wParam)
+bool Takes(const MessageMapEntry& row, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (row.message != message)
         return false;
     if (message == WM_COMMAND)
         return row.code == HIWORD(wParam) && row.id == LOWORD(wParam);
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        return header && row.code == header->code && row.id == header->idFrom;
+    }
     return true;
 }
 
 } // namespace
 
-MessageHandler FindHandler(const MessageMap* map, UINT message, WPARAM wParam)
+MessageHandler FindHandler(const MessageMap* map, UINT message, WPARAM wParam, LPARAM lParam)
 {
     for (; map; map = map->base)
         for (std::size_t i = 0; i < map->count; ++i)
-            if (Takes(map->entries[i], message, wParam))
+            if (Takes(map->entries[i], message, wParam, lParam))
                 return map->entries[i].handler;
     return nullptr;
 }

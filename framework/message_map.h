@@ -20,8 +20,8 @@ namespace fw {
 // Calls one member handler of the object with the message's parameters and gives back its result.
 using MessageHandler = LRESULT (*)(CCmdTarget& target, WPARAM wParam, LPARAM lParam);
 
-// code and id narrow a WM_COMMAND row to one notification from one control; other rows take the
-// message whatever its parameters.
+// code and id narrow a WM_COMMAND or WM_NOTIFY row to one notification from one control; other rows
+// take the message whatever its parameters.
 struct MessageMapEntry {
     UINT message;
     UINT code;
@@ -44,7 +44,7 @@ struct MessageMap {
 };
 
 // The handler of the first row, in map and then in its bases, that takes the message; null if none.
-MessageHandler FindHandler(const MessageMap* map, UINT message, WPARAM wParam);
+MessageHandler FindHandler(const MessageMap* map, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace detail {
 
@@ -74,6 +74,30 @@ LRESULT Call(Class& target, Handle* (Class::*handler)(), WPARAM, LPARAM)
     return reinterpret_cast<LRESULT>((target.*handler)());
 }
 
+// Notification handlers (WM_NOTIFY) answer through *pResult.
+template <typename Class>
+LRESULT Call(Class& target, void (Class::*handler)(NMHDR*, LRESULT*), WPARAM, LPARAM lParam)
+{
+    LRESULT result = 0;
+    (target.*handler)(reinterpret_cast<NMHDR*>(lParam), &result);
+    return result;
+}
+
+template <typename Class>
+LRESULT Call(Class& target, void (Class::*handler)(int, LPDRAWITEMSTRUCT), WPARAM wParam, LPARAM lParam)
+{
+    (target.*handler)(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return TRUE;
+}
+
+// Control-colour handlers learn which of the messages came from the row.
+template <auto Handler, UINT CtlColor> LRESULT InvokeCtlColor(CCmdTarget& target, WPARAM wParam, LPARAM lParam)
+{
+    using Class = typename MemberClass<decltype(Handler)>::Type;
+    return reinterpret_cast<LRESULT>((static_cast<Class&>(target).*Handler)(
+        reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), CtlColor));
+}
+
 template <auto Handler> LRESULT Invoke(CCmdTarget& target, WPARAM wParam, LPARAM lParam)
 {
     using Class = typename MemberClass<decltype(Handler)>::Type;
@@ -92,6 +116,19 @@ template <auto Handler> MessageMapEntry OnMessage(UINT message)
 template <auto Handler> MessageMapEntry OnCommand(UINT code, UINT id)
 {
     return { WM_COMMAND, code, id, &detail::Invoke<Handler> };
+}
+
+// A row for one notification (NM_CUSTOMDRAW, ...) of WM_NOTIFY from control id.
+template <auto Handler> MessageMapEntry OnNotify(UINT code, UINT id)
+{
+    return { WM_NOTIFY, code, id, &detail::Invoke<Handler> };
+}
+
+// A row for one control-colour message, WM_CTLCOLORMSGBOX + CtlColor (CTLCOLOR_MSGBOX to CTLCOLOR_STATIC);
+// the handler's third argument is CtlColor.
+template <auto Handler, UINT CtlColor> MessageMapEntry OnCtlColor()
+{
+    return { WM_CTLCOLORMSGBOX + CtlColor, 0, 0, &detail::InvokeCtlColor<Handler, CtlColor> };
 }
 
 } // namespace fw

@@ -44,7 +44,7 @@ LRESULT CWnd::Default()
 
 bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    const fw::MessageHandler handler = fw::FindHandler(GetMessageMap(), message, wParam);
+    const fw::MessageHandler handler = fw::FindHandler(GetMessageMap(), message, wParam, lParam);
     if (!handler)
         return false;
     // Messages sent from inside a handler nest: each keeps its own record, also when a handler throws.

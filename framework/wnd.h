@@ -34,6 +34,7 @@ protected:
     // Default handling of the messages whose handlers a derived class may extend.
     void OnPaint() { Default(); }
     void OnSysCommand(UINT, LPARAM) { Default(); }
+    void OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
 
     // Runs the handler the message map holds for the message. False when there is none or the handler
     // asked for the default handling; otherwise result holds the handler's answer.

@@ -2,7 +2,7 @@
 
 #include "framework/data_exchange.h"
 #include "framework/module_handles.h"
-#include "framework/paint_dc.h"
+#include "framework/iconic_paint.h"
 #include "framework/resource_string.h"
 #include "res/resource.h"
 #include "ui/about_dlg.h"
@@ -71,19 +71,10 @@ void COFViewOpenDlg::OnSysCommand(UINT nID, LPARAM lParam)
 
 void COFViewOpenDlg::OnPaint()
 {
-    if (!IsIconic()) {
+    if (IsIconic())
+        fw::PaintIconCentred(*this, m_hIcon);
+    else
         CDialogEx::OnPaint();
-        return;
-    }
-    CPaintDC dc(this);
-    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-    const int cxIcon = ::GetSystemMetrics(SM_CXICON);
-    const int cyIcon = ::GetSystemMetrics(SM_CYICON);
-    RECT rect;
-    GetClientRect(&rect);
-    const int x = (rect.right - rect.left - cxIcon + 1) / 2;
-    const int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
-    ::DrawIcon(dc.GetSafeHdc(), x, y, m_hIcon);
 }
 
 HCURSOR COFViewOpenDlg::OnQueryDragIcon()

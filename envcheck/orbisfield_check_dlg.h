@@ -1,0 +1,59 @@
+#pragma once
+// CORBISFIELDCheckDlg: the environment check. Its probes test the machine against what the viewer needs;
+// without a window they only give their verdicts, with one (the modal dialog) they also fill the
+// report and the message list from which the user may start the viewer or must close.
+#include "envcheck/check_result.h"
+
+#include "framework/bitmap.h"
+#include "framework/cstring.h"
+#include "framework/cstringarray.h"
+#include "framework/dialogex.h"
+#include "framework/list_box.h"
+#include "framework/list_ctrl.h"
+
+#include <windows.h>
+
+class CORBISFIELDCheckDlg : public CDialogEx {
+public:
+    CORBISFIELDCheckDlg();
+    ~CORBISFIELDCheckDlg() override;
+
+    // Inputs of the data-limits probe, set by the launcher: the extracted data profile (null: none).
+    void SetProfilePath(const char* path);
+
+    CheckResult CheckOS();
+    // Reports the free space of the Windows drive; never finds a problem.
+    CheckResult CheckDisk();
+    // Tests OpenGL on pTestWnd (null: no window, so no context).
+    CheckResult CheckOpenGL(CWnd* pTestWnd);
+    // Only for the 32-bit viewer (m_bWin32): the data set's size and the free memory.
+    CheckResult CheckDataLimits();
+
+    // Fills the message list from m_arrMessages, one line per line of each message.
+    void FillMessageList();
+
+    CListCtrl m_listInfo;
+    CListBox m_listMessage;
+    CBitmap m_bmpBanner;
+    CString m_strProfilePath;
+    BYTE m_bWin32;
+    HICON m_hIcon;
+    CStringArray m_arrMessages;
+    // No message was collected: the message list is written in blue instead of red.
+    BOOL m_bAllClear;
+
+protected:
+    const fw::MessageMap* GetMessageMap() const override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+private:
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnNMCustomdrawListInfo(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    HBRUSH OnCtlColor(HDC hDC, HWND hControl, UINT nCtlColor);
+
+    // Report mode: a row at the end of the report; its index.
+    int AppendRow(const char* title, const char* information);
+};
