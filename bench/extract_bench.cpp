@@ -1,6 +1,8 @@
 // Extracts a package the way the launcher does: counts the entries with skZipIOEx on the main thread,
 // starts ExtractionThreadProc on a worker thread, and until the worker ends dispatches messages and moves
-// a progress bar to the job's count. Prints the entries, the wall time and the main thread's processor time.
+// a progress bar to the job's count (FollowExtraction; with --busy-poll, a loop that never waits, for
+// comparison). Prints the entries, the wall time and the main thread's share of one core meanwhile.
+#include "app/extraction_progress.h"
 #include "app/extraction_thread.h"
 #include "app/module_paths.h"
 #include "archive/extraction_job.h"
@@ -12,6 +14,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -56,7 +59,7 @@ int CountEntries(const char* package)
     return count;
 }
 
-// The launcher's progress loop: no sleep, no wait, messages dispatched untranslated.
+// A progress loop that never sleeps or waits.
 void PollUntilEnded(HANDLE thread, const ExtractionJob& job, HWND progress)
 {
     DWORD waited = WAIT_TIMEOUT;
@@ -73,12 +76,13 @@ void PollUntilEnded(HANDLE thread, const ExtractionJob& job, HWND progress)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: extract_bench <package> <destination folder>\n");
+    const bool busyPoll = argc == 4 && std::strcmp(argv[1], "--busy-poll") == 0;
+    if (argc != 3 && !busyPoll) {
+        std::fprintf(stderr, "usage: extract_bench [--busy-poll] <package> <destination folder>\n");
         return 2;
     }
-    const char* package = argv[1];
-    CString destination(argv[2]);
+    const char* package = argv[argc - 2];
+    CString destination(argv[argc - 1]);
     AppendSeparator(destination);
 
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
@@ -105,7 +109,10 @@ int main(int argc, char** argv)
     }
     const double extractionStart = Now();
     const double processorExtractionStart = ThreadProcessorSeconds();
-    PollUntilEnded(thread.Get(), job, progress.Get());
+    if (busyPoll)
+        PollUntilEnded(thread.Get(), job, progress.Get());
+    else
+        FollowExtraction(thread.Get(), job, progress.Get());
     const double end = Now();
     const double processorEnd = ThreadProcessorSeconds();
 
