@@ -90,6 +90,13 @@ private:
     std::string exe_ = launcherFolder_ + "\\OFViewOpen.exe";
 };
 
+// Selects folder in the chooser. Wine's chooser now and then misses a folder made just before it
+// started, and can fall back only to a parent below the drive's root: folder should lie deeper.
+bool Choose(HWND chooser, const std::string& folder)
+{
+    return uidriver::PollUntil([&] { return uidriver::SelectFolder(chooser, folder); });
+}
+
 // The chooser, checked for its title and the proposed folder's selection.
 HWND WaitForProposingChooser(const uidriver::Process& launcher, const std::string& shotName)
 {
@@ -110,15 +117,17 @@ HWND WaitForProposingChooser(const uidriver::Process& launcher, const std::strin
 TEST(ExtractionDestination, RefusesARemovableChoiceAndEndsSilentlyWhenCancelled)
 {
     RemovableTemporaryBench bench;
-    RemovableFolder removableChoice("choice");
-    uidriver::WriteWholeFile(removableChoice.Path() + "\\own.txt", "the user's");
+    RemovableFolder removable("choice");
+    const std::string removableChoice = removable.Path() + "\\folder";
+    uidriver::MakeFolders(removableChoice);
+    uidriver::WriteWholeFile(removableChoice + "\\own.txt", "the user's");
     const auto temporaryBefore = bench.Temporary();
     const auto launcherBefore = bench.Launcher();
     const auto launcher = bench.Start();
 
     HWND chooser = WaitForProposingChooser(launcher, "chooser");
     ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(uidriver::SelectFolder(chooser, removableChoice.Path()));
+    ASSERT_TRUE(Choose(chooser, removableChoice));
     ASSERT_TRUE(uidriver::Click(uidriver::Child(chooser, IDOK)));
 
     const HWND box = uidriver::WaitForMessageBox(launcher.Id());
@@ -140,7 +149,7 @@ TEST(ExtractionDestination, RefusesARemovableChoiceAndEndsSilentlyWhenCancelled)
     EXPECT_EQ(launcher.ExitCode(), 0u);
     EXPECT_EQ(bench.Temporary(), temporaryBefore);
     EXPECT_EQ(bench.Launcher(), launcherBefore);
-    EXPECT_EQ(uidriver::ListTree(removableChoice.Path()), std::vector<std::string>{"own.txt"});
+    EXPECT_EQ(uidriver::ListTree(removableChoice), std::vector<std::string>{"own.txt"});
 }
 
 TEST(ExtractionDestination, AChosenFolderGetsAFolderOfItsOwn)
@@ -155,7 +164,7 @@ TEST(ExtractionDestination, AChosenFolderGetsAFolderOfItsOwn)
 
     const HWND chooser = WaitForProposingChooser(launcher, "chooser-good");
     ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(uidriver::SelectFolder(chooser, chosen));
+    ASSERT_TRUE(Choose(chooser, chosen));
     ASSERT_TRUE(uidriver::Click(uidriver::Child(chooser, IDOK)));
     ASSERT_TRUE(launcher.Wait()) << "the launcher did not end by itself";
 
