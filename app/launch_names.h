@@ -7,3 +7,5 @@ constexpr char kViewerMutexName[] = "ORBIS_FIELDView_Mutex";
 constexpr char kPackageFileName[] = "OFView.qpk";
 // The extraction folder's name under the user's temporary folder.
 constexpr char kExtractionFolderName[] = "tempPath";
+// The extraction folder's name inside a folder the user chose, which may hold files of its own.
+constexpr char kChosenExtractionFolderName[] = "OFViewOpen-extract";

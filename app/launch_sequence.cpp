@@ -1,6 +1,7 @@
 #include "app/launch_sequence.h"
 
 #include "app/cmndline_info.h"
+#include "app/extraction_destination.h"
 #include "app/launch_names.h"
 #include "app/module_paths.h"
 #include "app/package_size.h"
@@ -20,10 +21,8 @@ void LaunchSequence::Run()
     if (RefuseBesideRunningViewer() || !LocatePackage())
         return;
     ChooseViewer();
-    if (!ProposeExtractionFolder())
+    if (!ProposeExtractionFolder() || !ConfirmExtractionFolder())
         return;
-    // The temporary folder is taken as proposed; checking its drive and free space comes with the
-    // folder chooser.
     PrepareExtractionFolder();
 }
 
@@ -71,9 +70,24 @@ bool LaunchSequence::ProposeExtractionFolder()
         AfxMessageBox(IDS_EXTRACTION_FAILED);
         return false;
     }
-    m_extractionFolder = CString(temporary, static_cast<int>(length));
+    m_temporaryFolder = CString(temporary, static_cast<int>(length));
+    m_extractionFolder = m_temporaryFolder;
     AppendSeparator(m_extractionFolder);
     m_extractionFolder += kExtractionFolderName;
+    return true;
+}
+
+bool LaunchSequence::ConfirmExtractionFolder()
+{
+    const std::uint64_t required = 2 * m_packageSize;
+    if (HasRoomForExtraction(m_temporaryFolder, required))
+        return true;
+    CString chosen;
+    if (!AskForExtractionFolder(m_extractionFolder, required, chosen))
+        return false;
+    // The chosen folder may hold files of the user's: the extraction gets a folder of its own in it.
+    AppendSeparator(chosen);
+    m_extractionFolder = chosen + kChosenExtractionFolderName;
     return true;
 }
 

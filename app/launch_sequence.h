@@ -18,6 +18,9 @@ private:
     bool LocatePackage();
     void ChooseViewer();
     bool ProposeExtractionFolder();
+    // Keeps the proposal when the temporary folder's drive has room for the package, else asks the
+    // user for a folder; false when the user gave up.
+    bool ConfirmExtractionFolder();
     void PrepareExtractionFolder();
 
     CWinApp& m_app;
@@ -25,6 +28,7 @@ private:
     std::uint64_t m_packageSize = 0;
     // True: the 32-bit viewer (from the "Win32" sub-folder) with the 32-bit data limits.
     bool m_useWin32Viewer = true;
+    CString m_temporaryFolder;
     CString m_extractionFolder;
     // The extraction folder with a trailing backslash: the root every entry is written under.
     CString m_destination;
