@@ -7,3 +7,9 @@ constexpr char kViewerMutexName[] = "ORBIS_FIELDView_Mutex";
 constexpr char kPackageFileName[] = "OFView.qpk";
 // The extraction folder's name under the user's temporary folder.
 constexpr char kExtractionFolderName[] = "tempPath";
+// The 32-bit viewer's sub-folder of the extraction folder.
+constexpr char kWin32ViewerFolderName[] = "Win32";
+// The viewer's file, in the extraction folder or its "Win32" sub-folder.
+constexpr char kViewerFileName[] = "ORBIS-FIELDView.exe";
+// The data profile's entry in the package.
+constexpr char kProfileEntryName[] = "DataF\\profile.ini";

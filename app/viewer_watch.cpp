@@ -1,0 +1,38 @@
+#include "app/viewer_watch.h"
+
+namespace {
+
+bool HasEnded(HANDLE process)
+{
+    return ::WaitForSingleObject(process, 0) != WAIT_TIMEOUT;
+}
+
+} // namespace
+
+BOOL CALLBACK ActivateViewerWindow(HWND window, LPARAM threadId)
+{
+    if (::GetWindowThreadProcessId(window, nullptr) == static_cast<DWORD>(threadId) &&
+        ::SetForegroundWindow(window))
+        return FALSE;
+    return TRUE;
+}
+
+void PumpOneMessage()
+{
+    MSG message;
+    if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+}
+
+void WatchViewer(HANDLE process, DWORD primaryThreadId)
+{
+    if (HasEnded(process))
+        return;
+    while (::EnumWindows(ActivateViewerWindow, static_cast<LPARAM>(primaryThreadId))) {
+        PumpOneMessage();
+        if (HasEnded(process))
+            return;
+    }
+}
