@@ -9,5 +9,3 @@ public:
 
     BOOL InitInstance() override;
 };
-
-extern COFViewOpenApp theApp;

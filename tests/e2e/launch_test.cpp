@@ -1,0 +1,209 @@
+// The launcher from its start to the extraction folder: the real OFViewOpen.exe in a fresh folder, with
+// its temporary folder pointed at a fresh folder too, in the user-interface language of the run.
+#include "disk.h"
+#include "message_box.h"
+#include "messages.h"
+#include "process.h"
+#include "screenshot.h"
+#include "text_encoding.h"
+#include "window_find.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using uidriver::MessageBoxIcon;
+
+bool JapaneseUi()
+{
+    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE;
+}
+
+// A message of the catalogue in both languages, as the test's source holds it (UTF-8).
+struct CatalogueText {
+    const char* japanese;
+    const char* english;
+
+    std::string Expected() const
+    {
+        const auto text = uidriver::AnsiFromUtf8(JapaneseUi() ? japanese : english);
+        return text ? *text : std::string("(not representable)");
+    }
+};
+
+const CatalogueText kViewerRunning{"ORBIS-FIELDビューアーは既に起動されています。",
+                                   "Orbis Field Processor has already been running."};
+const CatalogueText kPackageMissing{"OFView.qpkが存在しません。\nアプリケーションを終了します。",
+                                    "OFView.qpk does not exist. \nExit the application."};
+const CatalogueText kPackageInvalid{"OFView.qpkが不正です。アプリケーションを終了します。",
+                                    "OFView.qpk is invalid. Exit the application."};
+const CatalogueText kExtractionFailed{"OFView.qpkの展開に失敗しました。", "Failed to extract OFView.qpk."};
+
+enum class Package { None, Folder, Empty, Valid };
+
+// One launcher in its own folder beside a package, with an empty temporary folder of its own.
+class LauncherBench {
+public:
+    explicit LauncherBench(Package package, const std::string& folderName = "launcher",
+                           const std::string& exeName = "OFViewOpen.exe")
+        : folder_(scratch_ / folderName), exe_(folder_ + "\\" + exeName), temporary_(scratch_ / "temp")
+    {
+        uidriver::MakeFolders(folder_);
+        uidriver::MakeFolders(temporary_);
+        uidriver::CopyFileTo(LAUNCHER_EXE, exe_);
+        const std::string packagePath = folder_ + "\\OFView.qpk";
+        switch (package) {
+        case Package::None:
+            break;
+        case Package::Folder:
+            uidriver::MakeFolders(packagePath);
+            break;
+        case Package::Empty:
+            uidriver::WriteWholeFile(packagePath, "");
+            break;
+        case Package::Valid:
+            uidriver::WriteWholeFile(packagePath, "PK\x05\x06 any bytes will do until extraction");
+            break;
+        }
+    }
+
+    // Starts the launcher from another working folder, so that only its own folder can lead it to the
+    // package. temporaryFolder replaces the folder TMP and TEMP name.
+    uidriver::Process Start(const std::optional<std::string>& temporaryFolder = std::nullopt) const
+    {
+        const std::string temporary = temporaryFolder.value_or(temporary_);
+        return uidriver::Process::Start(
+            {exe_, {}, scratch_.Path(), {{"TMP", temporary}, {"TEMP", temporary}}});
+    }
+
+    const std::string& Folder() const { return folder_; }
+    std::vector<std::string> TemporaryContents() const { return uidriver::ListTree(temporary_); }
+
+private:
+    uidriver::ScratchFolder scratch_{"launch"};
+    std::string folder_;
+    std::string exe_;
+    std::string temporary_;
+};
+
+std::string LanguageTag()
+{
+    return JapaneseUi() ? "ja" : "en";
+}
+
+// Reads the launcher's message box, keeps its picture, presses OK and waits for the launcher to end.
+uidriver::MessageBoxContent AnswerMessageBox(const uidriver::Process& launcher, const std::string& shotName)
+{
+    const HWND box = uidriver::WaitForMessageBox(launcher.Id());
+    if (!box) {
+        ADD_FAILURE() << "the launcher showed no message box";
+        return {};
+    }
+    const auto content = uidriver::ReadMessageBox(box);
+    uidriver::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/launch-" + shotName + "-" + LanguageTag() + ".png",
+                             box);
+    EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
+    EXPECT_TRUE(launcher.Wait()) << "the launcher did not end after OK";
+    return content;
+}
+
+struct RefusalCase {
+    const char* name;
+    Package package;
+    const CatalogueText* message;
+};
+
+const RefusalCase kRefusals[] = {
+    {"no-package", Package::None, &kPackageMissing},
+    {"package-is-folder", Package::Folder, &kPackageMissing},
+    {"empty-package", Package::Empty, &kPackageInvalid},
+};
+
+class PackageRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(PackageRefusal, ShowsItsMessageAndCreatesNothing)
+{
+    const RefusalCase& c = GetParam();
+    LauncherBench bench(c.package);
+    const auto launcher = bench.Start();
+    const auto content = AnswerMessageBox(launcher, c.name);
+    EXPECT_EQ(content.text, c.message->Expected());
+    EXPECT_EQ(content.title, "OFViewOpen");
+    EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(MessageBoxIcon::Warning));
+    EXPECT_EQ(content.buttons.size(), 1u);
+    EXPECT_TRUE(bench.TemporaryContents().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackageRefusal, testing::ValuesIn(kRefusals),
+    [](const testing::TestParamInfo<RefusalCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == '-')
+                ch = '_';
+        return name;
+    });
+
+TEST(Launch, RefusesBesideARunningViewer)
+{
+    LauncherBench bench(Package::Valid);
+    const auto viewer = uidriver::Process::Start(TEST_VIEWER_EXE, {"/timeout:60000"});
+    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView", viewer.Id()});
+    ASSERT_NE(viewerWindow, nullptr) << "the test viewer showed no window";
+
+    const auto launcher = bench.Start();
+    const auto content = AnswerMessageBox(launcher, "viewer-running");
+    EXPECT_EQ(content.text, kViewerRunning.Expected());
+    EXPECT_EQ(content.title, "OFViewOpen");
+    EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(MessageBoxIcon::Error));
+    EXPECT_TRUE(bench.TemporaryContents().empty());
+    // The viewer is untouched by the refused launch and still ends when it is closed.
+    ASSERT_TRUE(uidriver::SysCommand(viewerWindow, SC_CLOSE));
+    EXPECT_TRUE(viewer.Wait()) << "the test viewer did not end when closed";
+}
+
+TEST(Launch, CreatesTheExtractionFolderBesideAValidPackage)
+{
+    LauncherBench bench(Package::Valid);
+    const auto launcher = bench.Start();
+    // A message box would keep the launcher waiting.
+    ASSERT_TRUE(launcher.Wait()) << "the launcher did not end by itself";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
+    EXPECT_EQ(bench.TemporaryContents(), std::vector<std::string>{"tempPath\\"});
+}
+
+// "表" is 0x95 0x5C in code page 932: a search that took its trail byte for a separator would look for
+// the package in another folder, and would cut the title short.
+TEST(Launch, FindsItsPackageInAShiftJisPath)
+{
+    const auto hyo = uidriver::AnsiFromUtf8("表");
+    if (!hyo || ::GetACP() != 932)
+        GTEST_SKIP() << "needs code page 932";
+    for (const std::string& exeName : {std::string("OFViewOpen.exe"), *hyo + ".exe"}) {
+        LauncherBench bench(Package::Valid, *hyo, exeName);
+        const auto launcher = bench.Start();
+        ASSERT_TRUE(launcher.Wait()) << exeName << ": the launcher did not end by itself";
+        EXPECT_EQ(bench.TemporaryContents(), std::vector<std::string>{"tempPath\\"}) << exeName;
+    }
+    LauncherBench bench(Package::None, *hyo, *hyo + ".exe");
+    const auto content = AnswerMessageBox(bench.Start(), "shift-jis-title");
+    EXPECT_EQ(content.title, *hyo);
+    EXPECT_EQ(content.text, kPackageMissing.Expected());
+}
+
+TEST(Launch, WithoutATemporaryFolderSaysItCannotExtract)
+{
+    LauncherBench bench(Package::Valid);
+    // A temporary folder longer than a path may be: GetTempPathA gives none.
+    const auto launcher = bench.Start("C:\\" + std::string(300, 'x'));
+    const auto content = AnswerMessageBox(launcher, "no-temporary-folder");
+    EXPECT_EQ(content.text, kExtractionFailed.Expected());
+    EXPECT_EQ(content.title, "OFViewOpen");
+    EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(MessageBoxIcon::Warning));
+    EXPECT_EQ(uidriver::ListTree(bench.Folder()), (std::vector<std::string>{"OFView.qpk", "OFViewOpen.exe"}));
+}
+
+} // namespace
