@@ -3,14 +3,12 @@
 
 #include "archive/entry_name.h"
 #include "archive/path_functions.h"
+#include "archive/reader_functions.h"
 #include "archive/zip_io_state.h"
 
 #include <stdexcept>
-#include <vector>
 
 namespace {
-
-constexpr unsigned kCopyBlock = 65536;
 
 CString Lowered(CString text)
 {
@@ -57,29 +55,17 @@ bool skZipIO::ExtractAllEntries(const char* folder)
 
 bool skZipIO::ExtractCurrentToStream(CFile* target)
 {
-    unzFile reader = state_->reader;
-    const int opened = state_->password.IsEmpty() ? unzOpenCurrentFile(reader)
-                                                  : unzOpenCurrentFilePassword(reader, state_->password);
-    if (opened != UNZ_OK)
-        return false;
-    std::vector<char> buffer(kCopyBlock);
-    bool copied = true;
-    for (;;) {
-        const int read = unzReadCurrentFile(reader, buffer.data(), kCopyBlock);
-        if (read <= 0) {
-            copied = read == 0;
-            break;
-        }
+    const auto write = [target](const char* data, unsigned size) {
         try {
-            target->Write(buffer.data(), static_cast<unsigned>(read));
+            target->Write(data, size);
+            return true;
         } catch (const CFileException&) {
-            copied = false;
-            break;
+            return false;
         }
-    }
+    };
+    const EntryCopy copy = CopyCurrentEntry(state_->reader, state_->password, write);
     // A CRC mismatch means the bytes written are not the entry's: the file stays, the result says so.
-    const bool crcMatched = unzCloseCurrentFile(reader) != UNZ_CRCERROR;
-    return copied && crcMatched;
+    return copy == EntryCopy::Complete;
 }
 
 bool skZipIO::ExtractCurrent(const char* folder)

@@ -1,7 +1,7 @@
 // skZipIO read side: opening, walking and listing an archive.
 #include "archive/zip_io.h"
 
-#include "archive/entry_name.h"
+#include "archive/reader_functions.h"
 #include "archive/zip_io_state.h"
 
 bool WalkedWholeDirectory(unzFile reader, unsigned long walked)
@@ -53,12 +53,7 @@ void skZipIO::CloseUnzip()
 
 int skZipIO::GetEntryCount()
 {
-    if (!state_->reader || unzGoToFirstFile(state_->reader) != UNZ_OK)
-        return 0;
-    int count = 1;
-    while (unzGoToNextFile(state_->reader) != UNZ_END_OF_LIST_OF_FILE)
-        ++count;
-    return count;
+    return CountEntries(state_->reader);
 }
 
 bool skZipIO::GetEntryNames(CStringArray& names)
@@ -84,16 +79,10 @@ bool skZipIO::GoToNextEntry()
 
 bool skZipIO::ReadCurrentInfo()
 {
-    char name[kEntryNameBufferSize] = {};
     unz_file_info info{};
-    if (!state_->reader ||
-        unzGetCurrentFileInfo(state_->reader, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+    CString name;
+    if (!state_->reader || ReadCurrentRecord(state_->reader, info, name) != UNZ_OK)
         return false;
-    // minizip leaves a name that fills the buffer unterminated.
-    name[sizeof name - 1] = '\0';
-    for (char* c = name; *c; ++c)
-        if (*c == '/')
-            *c = '\\';
     state_->currentInfo = info;
     state_->currentName = name;
     return true;

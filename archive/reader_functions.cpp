@@ -1,0 +1,63 @@
+#include "archive/reader_functions.h"
+
+#include "archive/entry_name.h"
+
+#include <vector>
+
+namespace {
+
+constexpr unsigned kCopyBlock = 65536;
+
+} // namespace
+
+int ReadCurrentRecord(unzFile reader, unz_file_info& info, CString& name)
+{
+    char buffer[kEntryNameBufferSize] = {};
+    const int status = unzGetCurrentFileInfo(reader, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
+    if (status != UNZ_OK)
+        return status;
+    // minizip leaves a name that fills the buffer unterminated.
+    buffer[sizeof buffer - 1] = '\0';
+    // No lead or trail byte of the double-byte code pages equals '/', so a byte walk is safe here.
+    for (char* c = buffer; *c; ++c)
+        if (*c == '/')
+            *c = '\\';
+    name = buffer;
+    return UNZ_OK;
+}
+
+int CountEntries(unzFile reader)
+{
+    if (!reader || unzGoToFirstFile(reader) != UNZ_OK)
+        return 0;
+    int count = 1;
+    while (unzGoToNextFile(reader) != UNZ_END_OF_LIST_OF_FILE)
+        ++count;
+    return count;
+}
+
+EntryCopy CopyCurrentEntry(
+    unzFile reader, const char* password, const std::function<bool(const char* data, unsigned size)>& write)
+{
+    std::vector<char> buffer(kCopyBlock);
+    const int opened
+        = password && *password ? unzOpenCurrentFilePassword(reader, password) : unzOpenCurrentFile(reader);
+    if (opened != UNZ_OK)
+        return EntryCopy::NotOpened;
+    EntryCopy result = EntryCopy::Complete;
+    for (;;) {
+        const int read = unzReadCurrentFile(reader, buffer.data(), kCopyBlock);
+        if (read == 0)
+            break;
+        if (read < 0) {
+            result = EntryCopy::ReadFailed;
+            break;
+        }
+        if (!write(buffer.data(), static_cast<unsigned>(read))) {
+            result = EntryCopy::WriteFailed;
+            break;
+        }
+    }
+    const bool crcMatched = unzCloseCurrentFile(reader) != UNZ_CRCERROR;
+    return result == EntryCopy::Complete && !crcMatched ? EntryCopy::CrcMismatch : result;
+}

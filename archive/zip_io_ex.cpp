@@ -1,0 +1,101 @@
+#include "archive/zip_io_ex.h"
+
+#include "archive/entry_name.h"
+#include "archive/path_functions.h"
+#include "archive/reader_functions.h"
+
+#include "framework/cstring.h"
+#include "framework/mbcs.h"
+#include "framework/unique_handle.h"
+
+#include <unzip.h>
+
+#include <cstdio>
+#include <new>
+
+struct skZipIOExState {
+    unzFile reader = nullptr;
+    CString password;
+};
+
+namespace {
+
+struct StdFileTraits {
+    using Type = std::FILE*;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type file) { std::fclose(file); }
+};
+using UniqueStdFile = fw::UniqueHandle<StdFileTraits>;
+
+} // namespace
+
+skZipIOEx::skZipIOEx() : state_(std::make_unique<skZipIOExState>()) {}
+
+skZipIOEx::~skZipIOEx()
+{
+    // Callers close first; closing here only keeps a forgotten reader from leaking.
+    Close();
+}
+
+void skZipIOEx::SetPassword(const char* password)
+{
+    state_->password = password;
+}
+
+bool skZipIOEx::Open(const char* packagePath)
+{
+    Close();
+    state_->reader = unzOpen64(packagePath);
+    return state_->reader != nullptr;
+}
+
+int skZipIOEx::GetEntryCount()
+{
+    return CountEntries(state_->reader);
+}
+
+void skZipIOEx::Close()
+{
+    if (state_->reader)
+        unzClose(state_->reader);
+    state_->reader = nullptr;
+}
+
+bool skZipIOEx::ExtractIndex(int index, const char* folder)
+{
+    unzFile reader = state_->reader;
+    if (index < 0 || !reader || unzGoToFirstFile(reader) != UNZ_OK)
+        return false;
+    // A record that cannot be read answers the end of the list at the following step.
+    for (int step = 1; step <= index; ++step)
+        if (unzGoToNextFile(reader) == UNZ_END_OF_LIST_OF_FILE)
+            return false;
+    return ExtractCurrent(folder);
+}
+
+bool skZipIOEx::ExtractCurrent(const char* folder)
+{
+    unz_file_info info{};
+    CString name;
+    if (!state_->reader || ReadCurrentRecord(state_->reader, info, name) != UNZ_OK)
+        return false;
+    if (!IsSafeEntryName(name, info.size_filename))
+        return false;
+    const CString outputPath = CString(folder) + name;
+    CreatePathFolders(outputPath);
+    if (fw::mbcs::EndsWith(name, name.GetLength(), '\\'))
+        return true;
+    const UniqueStdFile file(std::fopen(outputPath, "wb"));
+    if (!file)
+        return false;
+    try {
+        // Whatever happens to the entry's data, the file keeps what was written and the entry counts
+        // as handled.
+        CopyCurrentEntry(state_->reader, state_->password, [&file](const char* data, unsigned size) {
+            return std::fwrite(data, 1, size, file.Get()) == size;
+        });
+    } catch (const std::bad_alloc&) {
+        // No memory for the copy buffer: the entry stays empty.
+    }
+    return true;
+}

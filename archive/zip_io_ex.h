@@ -1,0 +1,29 @@
+#pragma once
+// skZipIOEx: counts a package's entries and extracts one entry by its number. The parallel extraction
+// loop gives every entry number an object of its own, so no reader is ever shared between threads.
+#include <memory>
+
+struct skZipIOExState;
+
+class skZipIOEx {
+public:
+    skZipIOEx();
+    skZipIOEx(const skZipIOEx&) = delete;
+    skZipIOEx& operator=(const skZipIOEx&) = delete;
+    virtual ~skZipIOEx();
+
+    // Applied to every entry opened; empty means none.
+    void SetPassword(const char* password);
+    bool Open(const char* packagePath);
+    // 0 when the package has no reachable entry.
+    int GetEntryCount();
+    void Close();
+    // Writes entry number `index` (0-based, central-directory order) below `folder`.
+    bool ExtractIndex(int index, const char* folder);
+    // Writes the current entry below `folder` (ending with "\"); true unless its record could not be read,
+    // its name was refused or its output file could not be created.
+    bool ExtractCurrent(const char* folder);
+
+private:
+    std::unique_ptr<skZipIOExState> state_;
+};

@@ -1,0 +1,201 @@
+// The parallel extraction loop over packages written by the test, run on a chosen number of threads.
+#include "archive/extraction_loop.h"
+
+#include "archive_test_support.h"
+#include "package_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using archive_test::ExpectedTree;
+using archive_test::ListTree;
+using archive_test::NoiseBytes;
+using archive_test::PackageEntry;
+using archive_test::ReadBytes;
+using archive_test::ScratchFolder;
+
+// A package and an empty destination in a scratch folder.
+class LoopFixture {
+public:
+    explicit LoopFixture(const std::vector<PackageEntry>& entries) : entries_(entries)
+    {
+        ::CreateDirectoryA(scratch_["work"], nullptr);
+        ::CreateDirectoryA(scratch_["dest"], nullptr);
+        archive_test::WritePackage(Package(), entries, scratch_["work\\"]);
+    }
+
+    CString Package() const { return scratch_["OFView.qpk"]; }
+    CString Destination() const { return scratch_["dest\\"]; }
+
+    // Runs the loop the way the worker thread does, on exactly `threads` threads.
+    LONG Run(int threads, LONG total, const volatile LONG* cancelFlag = nullptr)
+    {
+        const CString package = Package();
+        const CString destination = Destination();
+        job_ = {0, total, package, destination, cancelFlag};
+#pragma omp parallel num_threads(threads)
+        ExtractJobEntries(&job_);
+        return job_.processed;
+    }
+
+    volatile LONG& Processed() { return job_.processed; }
+
+    // The destination holds exactly these entries, byte for byte.
+    void ExpectExtracted(const std::vector<PackageEntry>& expected) const
+    {
+        EXPECT_EQ(ListTree(Destination()), ExpectedTree(expected));
+        for (const PackageEntry& entry : expected) {
+            if (entry.name.back() != '\\') {
+                EXPECT_EQ(ReadBytes(Destination() + entry.name.c_str()), entry.bytes) << entry.name;
+            }
+        }
+    }
+
+private:
+    ScratchFolder scratch_;
+    std::vector<PackageEntry> entries_;
+    ExtractionJob job_{};
+};
+
+std::vector<PackageEntry> Files(const std::string& folder, int count, std::size_t size)
+{
+    std::vector<PackageEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({folder + "file" + std::to_string(i) + ".bin", NoiseBytes(size, i + 1u)});
+    return entries;
+}
+
+std::vector<PackageEntry> Prefix(const std::vector<PackageEntry>& entries, LONG count)
+{
+    return {entries.begin(), entries.begin() + count};
+}
+
+TEST(ExtractionLoop, OneEntryIsExtractedByOneThread)
+{
+    const std::vector<PackageEntry> entries = {{"ORBIS-FIELDView.exe", NoiseBytes(150000, 1)}};
+    LoopFixture loop(entries);
+    ASSERT_EQ(archive_test::CountPackageEntries(loop.Package()), 1);
+    EXPECT_EQ(loop.Run(2, 1), 1);
+    loop.ExpectExtracted(entries);
+}
+
+TEST(ExtractionLoop, CancelBeforeTheStartExtractsNothing)
+{
+    LoopFixture loop(Files("d\\", 6, 100));
+    const volatile LONG cancel = 1;
+    EXPECT_EQ(loop.Run(2, 6, &cancel), 0);
+    loop.ExpectExtracted({});
+}
+
+TEST(ExtractionLoop, CancelHalfwayKeepsExactlyTheEntriesBegun)
+{
+    // Entries slow enough that the watcher's flag lands long before the last one begins.
+    const std::vector<PackageEntry> entries = Files("big\\", 16, 1 << 20);
+    constexpr LONG kCancelAt = 3;
+    LoopFixture loop(entries);
+    volatile LONG cancel = 0;
+    std::thread watcher([&loop, &cancel] {
+        while (loop.Processed() < kCancelAt)
+            std::this_thread::yield();
+        cancel = 1;
+    });
+    const LONG processed = loop.Run(1, 16, &cancel);
+    watcher.join();
+    EXPECT_GE(processed, kCancelAt);
+    EXPECT_LT(processed, 16);
+    loop.ExpectExtracted(Prefix(entries, processed));
+}
+
+TEST(ExtractionLoop, DirectoryEntriesCountOnceAndMakeTheirFolders)
+{
+    const std::vector<PackageEntry> entries = {
+        {"docs\\", ""}, {"docs\\readme.txt", "read me"}, {"empty\\", ""}, {"a\\b\\c\\", ""}};
+    LoopFixture loop(entries);
+    EXPECT_EQ(loop.Run(2, 4), 4);
+    loop.ExpectExtracted(entries);
+}
+
+TEST(ExtractionLoop, UnreadableCentralRecordEndsTheEntriesThere)
+{
+    const std::vector<PackageEntry> entries = Files("", 8, 1000);
+    constexpr int kBroken = 3;
+    LoopFixture loop(entries);
+    archive_test::BreakCentralRecord(loop.Package(), kBroken);
+    // Every number is still handled and counted, on both threads.
+    EXPECT_EQ(loop.Run(2, 8), 8);
+    loop.ExpectExtracted(Prefix(entries, kBroken));
+}
+
+TEST(ExtractionLoop, RefusedNamesWriteNothing)
+{
+    LoopFixture loop({{"..\\outside.txt", "out"}, {std::string(270, 'n'), "long"}, {"inside.txt", "in"}});
+    EXPECT_EQ(loop.Run(2, 3), 3);
+    loop.ExpectExtracted({{"inside.txt", "in"}});
+    EXPECT_FALSE(archive_test::Exists(loop.Destination() + "..\\outside.txt"));
+}
+
+struct TreeCase {
+    const char* what;
+    std::vector<PackageEntry> entries;
+    int threads;
+};
+
+// Files in nested folders with and without directory entries, compressible and not.
+std::vector<PackageEntry> NestedTree()
+{
+    std::vector<PackageEntry> entries = {{"ORBIS-FIELDView.exe", NoiseBytes(70000, 7)},
+                                         {"DataF\\", ""},
+                                         {"DataF\\profile.ini", "[Points]\r\nCount=100\r\n"},
+                                         {"Win32\\ORBIS-FIELDView.exe", NoiseBytes(30000, 8)},
+                                         {"shaders\\glsl\\points.vert", std::string(5000, 'v')},
+                                         {"empty\\", ""}};
+    for (const PackageEntry& entry : Files("data\\tiles\\", 10, 3000))
+        entries.push_back(entry);
+    return entries;
+}
+
+// Deep enough that both threads walk the same missing folders at the same time.
+std::vector<PackageEntry> OneDeepFolder()
+{
+    std::string folder;
+    for (int depth = 0; depth < 24; ++depth)
+        folder += "level" + std::to_string(depth) + "\\";
+    return Files(folder, 40, 200);
+}
+
+void PrintTo(const TreeCase& treeCase, std::ostream* out)
+{
+    *out << treeCase.what << " on " << treeCase.threads << " threads";
+}
+
+class ExtractedTree : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(ExtractedTree, IsThePackageWhole)
+{
+    const TreeCase& param = GetParam();
+    LoopFixture loop(param.entries);
+    const LONG total = static_cast<LONG>(param.entries.size());
+    ASSERT_EQ(archive_test::CountPackageEntries(loop.Package()), total);
+    EXPECT_EQ(loop.Run(param.threads, total), total);
+    loop.ExpectExtracted(param.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, ExtractedTree,
+                         ::testing::Values(TreeCase{"nested tree", NestedTree(), 1},
+                                           TreeCase{"nested tree", NestedTree(), 2},
+                                           TreeCase{"one deep folder", OneDeepFolder(), 2}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (c == ' ')
+                                     c = '_';
+                             return name + "_" + std::to_string(info.param.threads) + "_threads";
+                         });
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "package_fixture.h"
+
+#include "archive_test_support.h"
+
+#include "archive/path_functions.h"
+#include "archive/zip_io.h"
+#include "archive/zip_io_ex.h"
+
+#include <package_password.h>
+
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+
+namespace archive_test {
+
+namespace {
+
+unsigned ReadLittleEndian(const std::string& bytes, std::size_t at, int size)
+{
+    unsigned value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+    return value;
+}
+
+void AddEntry(skZipIO& zip, const PackageEntry& entry, const CString& work)
+{
+    bool added = false;
+    if (!entry.name.empty() && entry.name.back() == '\\') {
+        const CString folder = work + "folder-entry\\" + entry.name.c_str();
+        CreatePathFolders(folder);
+        added = zip.AddPath(folder, work + "folder-entry\\");
+    } else {
+        WriteBytes(work + "source", entry.bytes);
+        CFile source;
+        added = source.Open(work + "source", CFile::modeRead) && zip.AddStream(&source, entry.name.c_str());
+    }
+    if (!added)
+        throw std::runtime_error("cannot add " + entry.name);
+}
+
+} // namespace
+
+void WritePackage(const char* package, const std::vector<PackageEntry>& entries, const CString& work)
+{
+    skZipIO zip;
+    zip.SetPassword(kPackagePassword);
+    zip.SetCompression(6, false);
+    if (!zip.OpenZip(package))
+        throw std::runtime_error("cannot create the package");
+    for (const PackageEntry& entry : entries)
+        AddEntry(zip, entry, work);
+    zip.CloseZip();
+}
+
+int CountPackageEntries(const char* package)
+{
+    skZipIOEx zip;
+    if (!zip.Open(package))
+        return 0;
+    const int count = zip.GetEntryCount();
+    zip.Close();
+    return count;
+}
+
+void BreakCentralRecord(const char* package, int index)
+{
+    std::string bytes = ReadBytes(package);
+    const std::size_t endRecord = bytes.size() - 22;
+    if (bytes.compare(endRecord, 4, "PK\x05\x06") != 0)
+        throw std::runtime_error("no end record where expected");
+    std::size_t record = ReadLittleEndian(bytes, endRecord + 16, 4);
+    for (int i = 0; i < index; ++i)
+        record += 46 + ReadLittleEndian(bytes, record + 28, 2) + ReadLittleEndian(bytes, record + 30, 2)
+            + ReadLittleEndian(bytes, record + 32, 2);
+    if (bytes.compare(record, 4, "PK\x01\x02") != 0)
+        throw std::runtime_error("no central record where expected");
+    bytes[record] = 'X';
+    WriteBytes(package, bytes);
+}
+
+std::vector<std::string> ExpectedTree(const std::vector<PackageEntry>& entries)
+{
+    std::set<std::string> tree;
+    for (const PackageEntry& entry : entries) {
+        for (std::size_t cut = entry.name.find('\\'); cut != std::string::npos;
+             cut = entry.name.find('\\', cut + 1))
+            tree.insert(entry.name.substr(0, cut + 1));
+        tree.insert(entry.name);
+    }
+    return {tree.begin(), tree.end()};
+}
+
+std::string NoiseBytes(std::size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+} // namespace archive_test
