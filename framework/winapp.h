@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+class CWnd;
+
 // Restart-manager support: register the application so that the system restarts it after a crash or
 // a hang.
 constexpr DWORD AFX_RESTART_MANAGER_SUPPORT_RESTART = 0x01;
@@ -33,6 +35,8 @@ public:
     // Caption of the application's message boxes: the executable's name without extension.
     CString m_strAppName;
     DWORD m_dwRestartManagerSupportFlags = 0;
+    // The application's main window; the framework clears it when that window is destroyed.
+    CWnd* m_pMainWnd = nullptr;
 
 private:
     fw::UniqueModule m_satelliteResources;

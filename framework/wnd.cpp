@@ -1,0 +1,67 @@
+#include "framework/wnd.h"
+
+#include "framework/winapp.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+CWnd::~CWnd()
+{
+    DestroyWindow();
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    // The window's last message clears m_hWnd.
+    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!::SetWindowSubclass(hWnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)))
+        return FALSE;
+    m_hWnd = hWnd;
+    return TRUE;
+}
+
+LRESULT CALLBACK CWnd::SubclassProc(
+    HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+{
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(hWnd, SubclassProc, 0);
+        reinterpret_cast<CWnd*>(self)->OnWindowGone();
+    }
+    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default()
+{
+    if (m_pCurrentMsg)
+        m_pCurrentMsg->passOn = true;
+    return 0;
+}
+
+bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    const fw::MessageHandler handler = fw::FindHandler(GetMessageMap(), message, wParam);
+    if (!handler)
+        return false;
+    // Messages sent from inside a handler nest: each keeps its own record, also when a handler throws.
+    struct Scope {
+        CurrentMessage*& slot;
+        CurrentMessage* outer;
+        ~Scope() { slot = outer; }
+    };
+    CurrentMessage current;
+    const Scope scope { m_pCurrentMsg, std::exchange(m_pCurrentMsg, &current) };
+    result = handler(*this, wParam, lParam);
+    return !current.passOn;
+}
+
+void CWnd::OnWindowGone()
+{
+    m_hWnd = nullptr;
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
+}

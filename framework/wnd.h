@@ -1,0 +1,52 @@
+#pragma once
+// CWnd: a window seen from the framework. The object owns its window: destroying the object destroys
+// the window if it still exists, and the handle becomes null as soon as the window is gone.
+#include "framework/cmdtarget.h"
+
+#include <windows.h>
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd() = default;
+    ~CWnd() override;
+
+    BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+    BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
+    void GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
+    HWND GetDlgItem(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return ::SendMessageW(m_hWnd, message, wParam, lParam);
+    }
+    BOOL DestroyWindow();
+
+    // Takes over an existing window (a dialog's control): its messages pass through this object,
+    // which forgets the handle when the window is destroyed.
+    BOOL SubclassWindow(HWND hWnd);
+
+    HWND m_hWnd = nullptr;
+
+protected:
+    // Inside a handler: lets the system's default handling of the message being handled run once the
+    // handler has returned.
+    LRESULT Default();
+
+    // Default handling of the messages whose handlers a derived class may extend.
+    void OnPaint() { Default(); }
+    void OnSysCommand(UINT, LPARAM) { Default(); }
+
+    // Runs the handler the message map holds for the message. False when there is none or the handler
+    // asked for the default handling; otherwise result holds the handler's answer.
+    bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // The window is being destroyed: forget its handle and stop being the application's main window.
+    void OnWindowGone();
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+    struct CurrentMessage {
+        bool passOn = false;
+    };
+    CurrentMessage* m_pCurrentMsg = nullptr;
+};
