@@ -1,9 +1,14 @@
 #include "app/launch_sequence.h"
 
 #include "app/cmndline_info.h"
+#include "app/extraction_folder.h"
+#include "app/folder_tree.h"
 #include "app/launch_names.h"
 #include "app/module_paths.h"
+#include "app/package_extraction.h"
 #include "app/package_size.h"
+#include "app/profile_extraction.h"
+#include "app/viewer_launch.h"
 #include "app/wow64.h"
 #include "framework/message_box.h"
 #include "framework/module_handles.h"
@@ -12,8 +17,22 @@
 #include "res/resource.h"
 
 #include <windows.h>
-#include <shlobj.h>
 #include <shlwapi.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace {
+
+// The dialog keeps its flag as an atomic 32-bit value; the extraction threads read it through the job
+// as a plain one, which is what an always lock-free atomic of that size is.
+const volatile LONG* CancelFlagOf(const COFViewOpenDlg& dialog)
+{
+    static_assert(sizeof(dialog.m_bCancel) == sizeof(LONG) && std::atomic<std::int32_t>::is_always_lock_free);
+    return reinterpret_cast<const volatile LONG*>(&dialog.m_bCancel);
+}
+
+} // namespace
 
 void LaunchSequence::Run()
 {
@@ -24,7 +43,12 @@ void LaunchSequence::Run()
         return;
     // The temporary folder is taken as proposed; checking its drive and free space comes with the
     // folder chooser.
-    PrepareExtractionFolder();
+    if (!PrepareExtractionFolder())
+        return;
+    ExtractAndLaunch();
+    // The folder was made by this run and holds nothing but what it extracted: whatever the way the run
+    // ends, nothing of it is left behind. A failure leaves the rest for no one to report to.
+    DeleteFolderTree(m_extractionFolder);
 }
 
 bool LaunchSequence::RefuseBesideRunningViewer()
@@ -71,16 +95,42 @@ bool LaunchSequence::ProposeExtractionFolder()
         AfxMessageBox(IDS_EXTRACTION_FAILED);
         return false;
     }
-    m_extractionFolder = CString(temporary, static_cast<int>(length));
-    AppendSeparator(m_extractionFolder);
-    m_extractionFolder += kExtractionFolderName;
+    m_extractionParent = CString(temporary, static_cast<int>(length));
     return true;
 }
 
-void LaunchSequence::PrepareExtractionFolder()
+bool LaunchSequence::PrepareExtractionFolder()
 {
-    // Not checked: a folder that cannot be made shows as entries that cannot be written.
-    ::SHCreateDirectoryExA(nullptr, m_extractionFolder, nullptr);
+    // A folder that was there before could hold files the deletion afterwards must not touch: the run
+    // extracts only into a folder it made itself.
+    m_extractionFolder = CreateFreshFolder(m_extractionParent, kExtractionFolderName);
+    if (m_extractionFolder.IsEmpty()) {
+        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        return false;
+    }
     m_destination = m_extractionFolder;
     AppendSeparator(m_destination);
+    if (m_useWin32Viewer)
+        m_profilePath = ExtractProfile(m_packagePath, m_destination);
+    return true;
+}
+
+void LaunchSequence::ExtractAndLaunch()
+{
+    // Hidden until the extraction begins; its window is the application's main window from now on.
+    m_app.m_pMainWnd = &m_progress;
+    m_progress.Create(IDD_OFVIEWOPEN_DIALOG);
+    m_progress.ShowWindow(SW_SHOW);
+
+    const int total = CountPackageEntries(m_packagePath);
+    if (total == 0) {
+        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        return;
+    }
+    ExtractionJob job{0, total, m_packagePath, m_destination, CancelFlagOf(m_progress)};
+    ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
+    if (m_progress.m_bCancel != 0)
+        return;
+    m_progress.ShowWindow(SW_HIDE);
+    RunViewer(m_extractionFolder, m_useWin32Viewer);
 }

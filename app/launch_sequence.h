@@ -1,9 +1,11 @@
 #pragma once
 // One run of the launcher: refuses to start beside a running viewer, finds and measures the package
-// beside the launcher, chooses the viewer and prepares the extraction folder. Every failure the user
+// beside the launcher, chooses the viewer, extracts the package into a folder of its own behind the
+// progress dialog, starts the viewer and waits for it, and deletes the folder. Every failure the user
 // must know of is shown in a message box and ends the run.
 #include "framework/cstring.h"
 #include "framework/winapp.h"
+#include "ui/ofviewopen_dlg.h"
 
 #include <cstdint>
 
@@ -18,14 +20,21 @@ private:
     bool LocatePackage();
     void ChooseViewer();
     bool ProposeExtractionFolder();
-    void PrepareExtractionFolder();
+    bool PrepareExtractionFolder();
+    void ExtractAndLaunch();
 
     CWinApp& m_app;
     CString m_packagePath;
     std::uint64_t m_packageSize = 0;
     // True: the 32-bit viewer (from the "Win32" sub-folder) with the 32-bit data limits.
     bool m_useWin32Viewer = true;
+    // The folder the extraction folder is made in: the user's temporary folder.
+    CString m_extractionParent;
     CString m_extractionFolder;
     // The extraction folder with a trailing backslash: the root every entry is written under.
     CString m_destination;
+    // Where the 32-bit viewer's data profile was extracted to, for the environment check; else empty.
+    CString m_profilePath;
+    // Lives until the run ends, after the extraction folder is deleted.
+    COFViewOpenDlg m_progress;
 };

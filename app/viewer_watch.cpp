@@ -11,8 +11,11 @@ bool HasEnded(HANDLE process)
 
 BOOL CALLBACK ActivateViewerWindow(HWND window, LPARAM threadId)
 {
+    // Only a visible window counts: the viewer's thread also owns hidden top-level helper windows (the
+    // input method's, for one), and handing one of those the foreground would end the watch before
+    // the viewer's own window appeared.
     if (::GetWindowThreadProcessId(window, nullptr) == static_cast<DWORD>(threadId) &&
-        ::SetForegroundWindow(window))
+        ::IsWindowVisible(window) && ::SetForegroundWindow(window))
         return FALSE;
     return TRUE;
 }

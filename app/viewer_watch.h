@@ -2,8 +2,8 @@
 // Watching the started viewer until one of its windows has the foreground.
 #include <windows.h>
 
-// Window-enumeration callback; threadId is the viewer's primary thread. Brings a top-level window of that
-// thread to the foreground and then stops the enumeration (FALSE); TRUE goes on.
+// Window-enumeration callback; threadId is the viewer's primary thread. Brings a visible top-level window
+// of that thread to the foreground and then stops the enumeration (FALSE); TRUE goes on.
 BOOL CALLBACK ActivateViewerWindow(HWND window, LPARAM threadId);
 
 // Takes at most one message off this thread's queue, translates and dispatches it.
