@@ -6,16 +6,23 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 # bench_prefix: makes $WINEPREFIX on first use (about 12 s); parallel callers wait for the first.
+# Wine draws the window frames itself (Managed = N): Xvfb has no window manager, and without one the
+# title bars are missing from screenshots and every program that showed a window waits 2 s on exit.
 bench_prefix() {
-    [ -f "$WINEPREFIX/.ofview-ready" ] && return 0
+    [ -f "$WINEPREFIX/.ofview-ready" ] && [ -f "$WINEPREFIX/.ofview-unmanaged" ] && return 0
     mkdir -p "$WINEPREFIX"
     (
         flock 9
         if [ ! -f "$WINEPREFIX/.ofview-ready" ]; then
             "$WINE" wineboot -i >/dev/null 2>&1 || { echo "winebench: wineboot -i failed in $WINEPREFIX" >&2; exit 1; }
-            timeout 120 "$WINESERVER" -w || "$WINESERVER" -k
             touch "$WINEPREFIX/.ofview-ready"
         fi
+        if [ ! -f "$WINEPREFIX/.ofview-unmanaged" ]; then
+            "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 \
+                || { echo "winebench: cannot set the X11 driver settings in $WINEPREFIX" >&2; exit 1; }
+            touch "$WINEPREFIX/.ofview-unmanaged"
+        fi
+        timeout 120 "$WINESERVER" -w || "$WINESERVER" -k
     ) 9>"$WINEPREFIX.lock"
 }
 

@@ -6,9 +6,9 @@ namespace {
 
 constexpr float kPointDiameter = 0.45f; // metres
 
-const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 colour;
+const char* const kVertexShader = R"(#version 130
+in vec3 position;
+in vec3 colour;
 uniform mat4 viewProjection;
 uniform float pointScale;
 out vec3 pointColour;
@@ -20,7 +20,7 @@ void main()
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const kFragmentShader = R"(#version 130
 in vec3 pointColour;
 out vec4 fragment;
 void main()
@@ -38,7 +38,7 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 
 CloudRenderer::CloudRenderer(const GlApi& gl, const PointCloud& cloud)
     : gl_(gl),
-      program_(gl, kVertexShader, kFragmentShader),
+      program_(gl, kVertexShader, kFragmentShader, {"position", "colour"}),
       vertexArray_(gl),
       buffer_(gl),
       count_(static_cast<GLsizei>(cloud.points.size())),
@@ -60,6 +60,7 @@ void CloudRenderer::Draw(const Mat4& viewProjection, float pixelsPerUnitAtDistan
 {
     ::glEnable(GL_DEPTH_TEST);
     ::glEnable(GL_PROGRAM_POINT_SIZE);
+    ::glEnable(GL_POINT_SPRITE); // gl_PointCoord for round dots; always on in core profiles, not here
     gl_.UseProgram(program_.Name());
     gl_.UniformMatrix4fv(viewProjection_, 1, GL_FALSE, viewProjection.data());
     gl_.Uniform1f(pointScale_, pixelsPerUnitAtDistanceOne * kPointDiameter);

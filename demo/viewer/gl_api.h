@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL 3.3 entry points the viewer uses beyond opengl32.dll's own 1.1 exports, loaded through
+// The OpenGL 3.0 entry points the viewer uses beyond opengl32.dll's own 1.1 exports, loaded through
 // wglGetProcAddress once a context is current. The system's gl.h stops at 1.1, so the few names and
 // constants needed are declared here.
 #include <windows.h>
@@ -21,6 +21,7 @@ using GLsizeiptr = std::ptrdiff_t;
 #define GL_LINK_STATUS 0x8B82
 #define GL_INFO_LOG_LENGTH 0x8B84
 #define GL_PROGRAM_POINT_SIZE 0x8642
+#define GL_POINT_SPRITE 0x8861
 
 struct GlApi {
     void(APIENTRY* GenBuffers)(GLsizei, GLuint*);
@@ -41,6 +42,8 @@ struct GlApi {
     GLuint(APIENTRY* CreateProgram)();
     void(APIENTRY* DeleteProgram)(GLuint);
     void(APIENTRY* AttachShader)(GLuint, GLuint);
+    void(APIENTRY* BindAttribLocation)(GLuint, GLuint, const GLchar*);
+    void(APIENTRY* BindFragDataLocation)(GLuint, GLuint, const GLchar*);
     void(APIENTRY* LinkProgram)(GLuint);
     void(APIENTRY* GetProgramiv)(GLuint, GLenum, GLint*);
     void(APIENTRY* GetProgramInfoLog)(GLuint, GLsizei, GLsizei*, GLchar*);

@@ -4,8 +4,6 @@ namespace {
 
 constexpr int WGL_CONTEXT_MAJOR_VERSION_ARB = 0x2091;
 constexpr int WGL_CONTEXT_MINOR_VERSION_ARB = 0x2092;
-constexpr int WGL_CONTEXT_PROFILE_MASK_ARB = 0x9126;
-constexpr int WGL_CONTEXT_CORE_PROFILE_BIT_ARB = 0x0001;
 
 using CreateContextAttribsArb = HGLRC(WINAPI*)(HDC, HGLRC, const int*);
 
@@ -53,14 +51,15 @@ bool GlContext::Create()
     const auto createContextAttribs = reinterpret_cast<CreateContextAttribsArb>(
         reinterpret_cast<void (*)()>(::wglGetProcAddress("wglCreateContextAttribsARB")));
     if (!createContextAttribs) {
-        error_ = "the OpenGL driver lacks wglCreateContextAttribsARB (OpenGL 3.3 needed)";
+        error_ = "the OpenGL driver lacks wglCreateContextAttribsARB";
         return false;
     }
-    const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB, 3, WGL_CONTEXT_MINOR_VERSION_ARB, 3,
-                              WGL_CONTEXT_PROFILE_MASK_ARB, WGL_CONTEXT_CORE_PROFILE_BIT_ARB, 0};
+    // 3.0, the version the launcher checks the machine for; without a profile bit the driver may give a
+    // later version of its compatibility profile.
+    const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB, 3, WGL_CONTEXT_MINOR_VERSION_ARB, 0, 0};
     context_.Reset(createContextAttribs(dc_, nullptr, attributes));
     if (!context_ || !::wglMakeCurrent(dc_, context_.Get())) {
-        error_ = "no OpenGL 3.3 core context";
+        error_ = "no OpenGL 3.0 context";
         return false;
     }
     return true;

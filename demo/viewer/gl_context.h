@@ -1,6 +1,6 @@
 #pragma once
-// An OpenGL 3.3 core context on a window: a legacy context is made first only to reach
-// wglCreateContextAttribsARB, as Windows requires.
+// An OpenGL 3.0 (or later, compatible) context on a window: a legacy context is made first only to
+// reach wglCreateContextAttribsARB, as Windows requires.
 #include "framework/unique_handle.h"
 
 #include <windows.h>

@@ -1,6 +1,7 @@
 #include "gl_objects.h"
 
-GlProgram::GlProgram(const GlApi& gl, const char* vertexSource, const char* fragmentSource)
+GlProgram::GlProgram(const GlApi& gl, const char* vertexSource, const char* fragmentSource,
+                     std::initializer_list<const char*> attributes)
     : gl_(gl), name_(gl.CreateProgram())
 {
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
@@ -8,6 +9,10 @@ GlProgram::GlProgram(const GlApi& gl, const char* vertexSource, const char* frag
     if (vertex && fragment) {
         gl_.AttachShader(name_, vertex);
         gl_.AttachShader(name_, fragment);
+        GLuint location = 0;
+        for (const char* attribute : attributes)
+            gl_.BindAttribLocation(name_, location++, attribute);
+        gl_.BindFragDataLocation(name_, 0, "fragment");
         gl_.LinkProgram(name_);
         GLint linked = GL_FALSE;
         gl_.GetProgramiv(name_, GL_LINK_STATUS, &linked);

@@ -3,6 +3,7 @@
 // is current.
 #include "gl_api.h"
 
+#include <initializer_list>
 #include <string>
 
 class GlBuffer {
@@ -43,11 +44,13 @@ private:
     GLuint name_ = 0;
 };
 
-// A linked program of one vertex and one fragment shader.
+// A linked program of one vertex and one fragment shader (GLSL 1.30). The vertex inputs named in
+// attributes get locations 0, 1, ... in that order; the fragment shader's output is named "fragment".
 class GlProgram {
 public:
     // Valid() is false when a shader did not compile or the program did not link; Error() has the log.
-    GlProgram(const GlApi& gl, const char* vertexSource, const char* fragmentSource);
+    GlProgram(const GlApi& gl, const char* vertexSource, const char* fragmentSource,
+              std::initializer_list<const char*> attributes = {});
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

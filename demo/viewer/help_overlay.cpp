@@ -7,7 +7,7 @@ namespace {
 constexpr int kMargin = 8;
 
 // The quad comes from the vertex number alone (a four-vertex strip), so no vertex buffer is needed.
-const char* const kVertexShader = R"(#version 330 core
+const char* const kVertexShader = R"(#version 130
 uniform vec4 rect;
 uniform vec2 viewport;
 out vec2 uv;
@@ -19,7 +19,7 @@ void main()
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const kFragmentShader = R"(#version 130
 uniform sampler2D text;
 in vec2 uv;
 out vec4 fragment;

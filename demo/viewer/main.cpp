@@ -50,7 +50,7 @@ int Run(HINSTANCE instance)
 
     ViewerWindow window(options, std::move(cloud), helpText);
     if (!window.Create(instance)) {
-        ::MessageBoxA(nullptr, window.Error().c_str(), "ORBIS-FIELD Viewer (demo)", MB_OK | MB_ICONERROR);
+        ::MessageBoxA(nullptr, ("The viewer cannot start: " + window.Error()).c_str(), ViewerWindow::kTitle, MB_OK | MB_ICONERROR);
         return 1;
     }
     MSG message;

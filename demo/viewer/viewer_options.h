@@ -1,7 +1,8 @@
 #pragma once
 // Command-line options, for demos and tests; the launcher passes none.
 //   --close-after <seconds>   close the window by itself after that many seconds
-//   --screenshot <png path>   save the first frame drawn as a PNG file
+//   --screenshot <png path>   save the first frame drawn as a PNG file (exit code 2 when it cannot be
+//                             written)
 #include <string>
 #include <vector>
 

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* kClassName = "ORBISFIELDViewDemo";
-constexpr const char* kTitle = "ORBIS-FIELD Viewer (demo)";
 constexpr UINT_PTR kCloseTimer = 1;
 
 } // namespace
@@ -70,6 +69,7 @@ bool ViewerWindow::CreateView()
         error_ = "shader error: " + cloudRenderer_->Error() + helpOverlay_->Error();
         return false;
     }
+    std::vector<CloudVertex>().swap(cloud_.points); // the vertex buffer holds them now
     return true;
 }
 
@@ -81,6 +81,7 @@ void ViewerWindow::Show()
     if (!::IsWindowVisible(window_))
         ::ShowWindow(window_, SW_SHOWNORMAL);
     ::UpdateWindow(window_);
+    shown_ = true;
 }
 
 LRESULT CALLBACK ViewerWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -212,5 +213,7 @@ void ViewerWindow::Destroy()
     helpOverlay_.reset();
     cloudRenderer_.reset();
     context_.reset();
-    ::PostQuitMessage(0);
+    // A window given up during creation must not post a quit: it would end the error box at once.
+    if (shown_)
+        ::PostQuitMessage(0);
 }

@@ -16,6 +16,8 @@
 
 class ViewerWindow {
 public:
+    static constexpr const char* kTitle = "ORBIS-FIELD Viewer (demo)";
+
     ViewerWindow(const ViewerOptions& options, PointCloud cloud, std::string helpText);
     ViewerWindow(const ViewerWindow&) = delete;
     ViewerWindow& operator=(const ViewerWindow&) = delete;
@@ -53,6 +55,7 @@ private:
     int height_ = 0;
     Drag drag_ = Drag::None;
     POINT lastMouse_{};
+    bool shown_ = false;
     bool screenshotPending_ = false;
     bool screenshotOk_ = true;
     std::string error_;

@@ -19,18 +19,13 @@ namespace {
 
 using uidriver::MessageBoxIcon;
 
-std::string LanguageTag()
-{
-    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE ? "ja" : "en";
-}
-
 TEST(BenchSmoke, RunsInTheCodePageOfItsLanguage)
 {
     const char* lang = std::getenv("LANG");
     ASSERT_NE(lang, nullptr);
     const bool japanese = std::string(lang).rfind("ja_JP", 0) == 0;
     EXPECT_EQ(::GetACP(), japanese ? 932u : 1252u);
-    EXPECT_EQ(LanguageTag(), japanese ? "ja" : "en");
+    EXPECT_EQ(PRIMARYLANGID(::GetUserDefaultUILanguage()), japanese ? LANG_JAPANESE : LANG_ENGLISH);
 }
 
 struct MessageBoxCase {
@@ -46,19 +41,19 @@ struct MessageBoxCase {
 
 // "表" and "ソ" end in the byte 0x5C in code page 932.
 const MessageBoxCase kCases[] = {
-    {"warning", "Bench check: two\nlines", "OFView bench", "warning", "ok", MessageBoxIcon::Warning, 1, IDOK},
-    {"japanese", "表示できません。\nソフトを確認してください。", "ソフト表", "error", "ok", MessageBoxIcon::Error, 1, IDOK},
-    {"question", "Continue?", "OFView bench", "question", "okcancel", MessageBoxIcon::Question, 2, IDCANCEL},
-    {"information", "Done.", "OFView bench", "information", "yesno", MessageBoxIcon::Information, 2, IDYES},
-    {"no-icon", "Plain.", "OFView bench", "none", "ok", MessageBoxIcon::None, 1, IDOK},
+    { "warning", "Bench check: two\nlines", "OFView bench", "warning", "ok", MessageBoxIcon::Warning, 1,
+        IDOK },
+    { "japanese", "表示できません。\nソフトを確認してください。", "ソフト表", "error", "ok",
+        MessageBoxIcon::Error, 1, IDOK },
+    { "question", "He said \"go\" to C:\\dir\\", "OFView bench", "question", "okcancel",
+        MessageBoxIcon::Question, 2, IDCANCEL },
+    { "information", "Done.", "OFView bench", "information", "yesno", MessageBoxIcon::Information, 2, IDYES },
+    { "no-icon", "Plain.", "OFView bench", "none", "ok", MessageBoxIcon::None, 1, IDOK },
 };
 
-void PrintTo(const MessageBoxCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const MessageBoxCase& c, std::ostream* out) { *out << c.name; }
 
-class MessageBoxTest : public testing::TestWithParam<MessageBoxCase> {};
+class MessageBoxTest : public testing::TestWithParam<MessageBoxCase> { };
 
 TEST_P(MessageBoxTest, IsFoundReadAndPressed)
 {
@@ -68,7 +63,7 @@ TEST_P(MessageBoxTest, IsFoundReadAndPressed)
     if (!text || !title)
         GTEST_SKIP() << "code page " << ::GetACP() << " cannot represent this text";
 
-    auto fixture = uidriver::Process::Start(MSGBOX_FIXTURE, {*text, *title, c.icon, c.buttons});
+    auto fixture = uidriver::Process::Start(FIXTURE_MSGBOX_EXE, { *text, *title, c.icon, c.buttons });
     const HWND box = uidriver::WaitForMessageBox(fixture.Id());
     ASSERT_NE(box, nullptr) << "no message box appeared";
 
@@ -78,7 +73,7 @@ TEST_P(MessageBoxTest, IsFoundReadAndPressed)
     EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(c.expectedIcon));
     EXPECT_EQ(content.buttons.size(), c.buttonCount);
 
-    const std::string shot = std::string(SCREENSHOT_DIR) + "/bench-msgbox-" + c.name + "-" + LanguageTag() + ".png";
+    const std::string shot = uidriver::ScreenshotFile(SCREENSHOT_DIR, std::string("bench-msgbox-") + c.name);
     uidriver::SaveScreenshot(shot, box);
     const auto png = uidriver::ReadWholeFile(shot);
     ASSERT_TRUE(png.has_value());
@@ -89,8 +84,8 @@ TEST_P(MessageBoxTest, IsFoundReadAndPressed)
     EXPECT_EQ(fixture.ExitCode(), static_cast<DWORD>(c.press));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxTest, testing::ValuesIn(kCases),
-    [](const testing::TestParamInfo<MessageBoxCase>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageBoxTest, testing::ValuesIn(kCases), [](const testing::TestParamInfo<MessageBoxCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
             if (ch == '-')
@@ -100,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxTest, testing::ValuesIn(kCases),
 
 TEST(BenchSmoke, ScreenshotShowsTheMessageBox)
 {
-    auto fixture = uidriver::Process::Start(MSGBOX_FIXTURE, {"Screenshot", "OFView bench", "information"});
+    auto fixture
+        = uidriver::Process::Start(FIXTURE_MSGBOX_EXE, { "Screenshot", "OFView bench", "information" });
     const HWND box = uidriver::WaitForMessageBox(fixture.Id());
     ASSERT_NE(box, nullptr);
     const auto pixels = uidriver::CaptureWindow(box);
@@ -110,7 +106,7 @@ TEST(BenchSmoke, ScreenshotShowsTheMessageBox)
     // A frame, a face, text and an icon: a blank or black capture has one or two colours.
     EXPECT_GT(colours.size(), 8u);
     fixture.Kill();
-    EXPECT_TRUE(uidriver::WaitForNoWindow({"#32770", {}, fixture.Id()}));
+    EXPECT_TRUE(uidriver::WaitForNoWindow({ "#32770", {}, fixture.Id() }));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The demo viewer under Wine, started from the demo package's folder: it shows its window, holds the
-// viewer mutex while it runs, turns a second start away, draws the point cloud, and ends by itself or
-// when its window is closed.
+// viewer mutex while it runs, turns a second start away, draws the point cloud, turns, pans and zooms
+// its view with the mouse, and ends by itself or when its window is closed.
 #include "disk.h"
 #include "messages.h"
 #include "pixels.h"
+#include "poll.h"
 #include "process.h"
+#include "screenshot.h"
 #include "window_find.h"
 
 #include "framework/unique_handle.h"
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +148,49 @@ TEST(DemoViewer, EndsWhenItsWindowIsClosed)
     ASSERT_TRUE(viewer.Wait());
     EXPECT_EQ(viewer.ExitCode(), std::optional<DWORD>(0));
     EXPECT_FALSE(MutexExists());
+}
+
+struct PostedMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam; // client coordinates, except for the wheel (whose position does not matter here)
+};
+
+struct MouseCase {
+    const char* name;
+    std::vector<PostedMessage> messages;
+};
+
+const MouseCase kMouseCases[] = {
+    {"orbit: left drag",
+        {{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 300)}, {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(520, 340)},
+            {WM_LBUTTONUP, 0, MAKELPARAM(520, 340)}}},
+    {"pan: right drag",
+        {{WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(500, 300)}, {WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(420, 260)},
+            {WM_RBUTTONUP, 0, MAKELPARAM(420, 260)}}},
+    {"zoom: wheel", {{WM_MOUSEWHEEL, MAKEWPARAM(0, 3 * WHEEL_DELTA), MAKELPARAM(500, 400)}}},
+};
+
+TEST(DemoViewer, FollowsTheMouse)
+{
+    ASSERT_FALSE(MutexExists()) << "another viewer is running";
+    auto viewer = uidriver::Process::Start(DEMO_PACKAGE_ROOT "\\ORBIS-FIELDView.exe");
+    const HWND window = uidriver::WaitForWindow({"", kTitle, viewer.Id()}, kStartTimeout);
+    ASSERT_NE(window, nullptr);
+    uidriver::Pixels before = uidriver::CaptureWindow(window);
+    for (const MouseCase& c : kMouseCases) {
+        SCOPED_TRACE(c.name);
+        for (const PostedMessage& m : c.messages)
+            uidriver::Post(window, m.message, m.wParam, m.lParam);
+        const bool moved = uidriver::PollUntil([&] {
+            const uidriver::Pixels now = uidriver::CaptureWindow(window, Timeout{1000});
+            return uidriver::CountDifferentPixels(now, before) > before.rgb.size() / 3 / 20;
+        });
+        EXPECT_TRUE(moved) << "the view did not change";
+        before = uidriver::CaptureWindow(window);
+    }
+    uidriver::Post(window, WM_CLOSE);
+    EXPECT_TRUE(viewer.Wait());
 }
 
 } // namespace

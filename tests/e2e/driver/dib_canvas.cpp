@@ -9,7 +9,7 @@ DibCanvas::DibCanvas(std::uint32_t width, std::uint32_t height)
     , height_(height)
     , dc_(::CreateCompatibleDC(nullptr))
 {
-    BITMAPINFO info{};
+    BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = static_cast<LONG>(width);
     info.bmiHeader.biHeight = -static_cast<LONG>(height); // top row first
@@ -24,15 +24,12 @@ DibCanvas::DibCanvas(std::uint32_t width, std::uint32_t height)
     previous_ = ::SelectObject(dc_.Get(), bitmap_.Get());
 }
 
-DibCanvas::~DibCanvas()
-{
-    ::SelectObject(dc_.Get(), previous_);
-}
+DibCanvas::~DibCanvas() { ::SelectObject(dc_.Get(), previous_); }
 
 Pixels DibCanvas::Read() const
 {
     ::GdiFlush();
-    Pixels pixels{width_, height_, {}};
+    Pixels pixels { width_, height_, {} };
     // The bitmap holds B, G, R, unused.
     const std::size_t count = static_cast<std::size_t>(width_) * height_;
     pixels.rgb.resize(count * 3);

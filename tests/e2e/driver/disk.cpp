@@ -60,14 +60,14 @@ void ListInto(const std::string& folder, const std::string& prefix, std::vector<
 
 ScratchFolder::ScratchFolder(const std::string& prefix)
 {
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter { 0 };
     char temp[MAX_PATH];
     if (!::GetTempPathA(sizeof(temp), temp))
         Fail("GetTempPath", "");
     // GetTempPath ends with a separator.
     for (;;) {
-        path_ = temp + prefix + '-' + std::to_string(::GetCurrentProcessId()) + '-'
-            + std::to_string(counter++);
+        path_
+            = temp + prefix + '-' + std::to_string(::GetCurrentProcessId()) + '-' + std::to_string(counter++);
         if (::CreateDirectoryA(path_.c_str(), nullptr))
             return;
         if (::GetLastError() != ERROR_ALREADY_EXISTS)
@@ -98,11 +98,23 @@ std::string ParentFolder(const std::string& path)
     char full[MAX_PATH * 2];
     char* name = nullptr;
     const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof(full), full, &name);
-    if (length == 0 || length >= sizeof(full) || !name)
+    if (length == 0 || length >= sizeof(full))
         Fail("GetFullPathName", path);
+    if (!name)
+        return std::string(full, length); // a drive's root is its own parent
     // The byte before the name is its separator; a drive's root ("C:\\") keeps it.
     const auto size = static_cast<std::size_t>(name - full);
     return std::string(full, size > 3 ? size - 1 : size);
+}
+
+std::string FileName(const std::string& path)
+{
+    char full[MAX_PATH * 2];
+    char* name = nullptr;
+    const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof(full), full, &name);
+    if (length == 0 || length >= sizeof(full))
+        Fail("GetFullPathName", path);
+    return name ? name : "";
 }
 
 void MakeFolders(const std::string& folder)
@@ -152,7 +164,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
 {
     fw::UniqueFileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
+    LARGE_INTEGER size {};
     if (!file || !::GetFileSizeEx(file.Get(), &size))
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');

@@ -25,8 +25,10 @@ private:
 
 // The absolute form of path, with backslashes.
 std::string FullPath(const std::string& path);
-// The folder that contains path.
+// The folder that contains path (a drive's root: itself).
 std::string ParentFolder(const std::string& path);
+// The last component of path.
+std::string FileName(const std::string& path);
 
 void MakeFolders(const std::string& folder);
 // Removes a file, or a folder with everything in it; links inside are removed, not followed.

@@ -19,8 +19,8 @@ int ColumnCount(HWND listView)
 }
 
 // The structure goes first in the buffer, its text after it.
-std::string RemoteText(HWND listView, const RemoteMemory& remote, UINT message, WPARAM index, const void* item,
-    std::size_t itemSize)
+std::string RemoteText(HWND listView, const RemoteMemory& remote, UINT message, WPARAM index,
+    const void* item, std::size_t itemSize)
 {
     remote.Write(0, item, itemSize);
     remote.Write(itemSize, "", 1);
@@ -42,7 +42,7 @@ std::vector<std::vector<std::string>> ListViewRows(HWND listView)
     for (int row = 0; row < rows; ++row) {
         std::vector<std::string> cells;
         for (int column = 0; column < columns; ++column) {
-            LVITEMA item{};
+            LVITEMA item {};
             item.iSubItem = column;
             item.pszText = reinterpret_cast<char*>(remote.Address(sizeof(LVITEMA)));
             item.cchTextMax = static_cast<int>(kTextSize);
@@ -59,7 +59,7 @@ std::vector<std::string> ListViewColumns(HWND listView)
     std::vector<std::string> result;
     const int columns = ColumnCount(listView);
     for (int column = 0; column < columns; ++column) {
-        LVCOLUMNA info{};
+        LVCOLUMNA info {};
         info.mask = LVCF_TEXT;
         info.pszText = reinterpret_cast<char*>(remote.Address(sizeof(LVCOLUMNA)));
         info.cchTextMax = static_cast<int>(kTextSize);

@@ -10,22 +10,27 @@ namespace uidriver {
 
 namespace {
 
-bool IsIconStatic(HWND control)
-{
-    return (Style(control) & SS_TYPEMASK) == SS_ICON;
-}
+bool IsIconStatic(HWND control) { return (Style(control) & SS_TYPEMASK) == SS_ICON; }
 
+// One text, at most one icon, push buttons and nothing else: an About box with several texts is no
+// message box.
 bool HasMessageBoxShape(HWND dialog)
 {
-    bool hasButton = false;
+    int texts = 0;
+    int icons = 0;
+    int buttons = 0;
     for (HWND control : Children(dialog)) {
         const std::string type = ClassName(control);
         if (type == "Button")
-            hasButton = true;
+            ++buttons;
         else if (type != "Static")
             return false;
+        else if (IsIconStatic(control))
+            ++icons;
+        else
+            ++texts;
     }
-    return hasButton;
+    return texts == 1 && icons <= 1 && buttons > 0;
 }
 
 } // namespace
@@ -34,7 +39,7 @@ HWND WaitForMessageBox(DWORD processId, Timeout timeout)
 {
     return PollUntil(
         [&]() -> HWND {
-            for (HWND dialog : FindWindows({"#32770", {}, processId}))
+            for (HWND dialog : FindWindows({ "#32770", {}, processId }))
                 if (HasMessageBoxShape(dialog))
                     return dialog;
             return nullptr;

@@ -17,7 +17,7 @@ struct MessageBoxContent {
     std::vector<std::string> buttons; // texts of the visible buttons, left to right
 };
 
-// A dialog of the process that has the shape of a message box (statics and push buttons only), or
+// A dialog of the process that has the shape of a message box (one text, an icon, buttons), or
 // nullptr after the timeout.
 HWND WaitForMessageBox(DWORD processId, Timeout timeout = kDefaultTimeout);
 

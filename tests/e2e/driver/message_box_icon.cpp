@@ -14,10 +14,10 @@ struct Candidate {
 };
 
 const Candidate kCandidates[] = {
-    {IDI_HAND, MessageBoxIcon::Error},
-    {IDI_QUESTION, MessageBoxIcon::Question},
-    {IDI_EXCLAMATION, MessageBoxIcon::Warning},
-    {IDI_ASTERISK, MessageBoxIcon::Information},
+    { IDI_HAND, MessageBoxIcon::Error },
+    { IDI_QUESTION, MessageBoxIcon::Question },
+    { IDI_EXCLAMATION, MessageBoxIcon::Warning },
+    { IDI_ASTERISK, MessageBoxIcon::Information },
 };
 
 // The icon as a static of this size draws it, on the static's own background (its top-left pixel, which
@@ -25,7 +25,7 @@ const Candidate kCandidates[] = {
 Pixels Render(HICON icon, const Pixels& shown)
 {
     DibCanvas canvas(shown.width, shown.height);
-    const RECT all{0, 0, static_cast<LONG>(shown.width), static_cast<LONG>(shown.height)};
+    const RECT all { 0, 0, static_cast<LONG>(shown.width), static_cast<LONG>(shown.height) };
     fw::UniqueGdiObject background(::CreateSolidBrush(RGB(shown.rgb[0], shown.rgb[1], shown.rgb[2])));
     ::FillRect(canvas.Dc(), &all, static_cast<HBRUSH>(background.Get()));
     ::DrawIconEx(canvas.Dc(), 0, 0, icon, all.right, all.bottom, 0, nullptr, DI_NORMAL);

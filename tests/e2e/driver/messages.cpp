@@ -5,8 +5,17 @@ namespace uidriver {
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Timeout timeout)
 {
     DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG,
-            static_cast<UINT>(timeout.count()), &result))
+    if (!::SendMessageTimeoutA(
+            window, message, wParam, lParam, SMTO_ABORTIFHUNG, static_cast<UINT>(timeout.count()), &result))
+        return 0;
+    return static_cast<LRESULT>(result);
+}
+
+LRESULT SendWide(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Timeout timeout)
+{
+    DWORD_PTR result = 0;
+    if (!::SendMessageTimeoutW(
+            window, message, wParam, lParam, SMTO_ABORTIFHUNG, static_cast<UINT>(timeout.count()), &result))
         return 0;
     return static_cast<LRESULT>(result);
 }
@@ -16,10 +25,7 @@ bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return ::PostMessageA(window, message, wParam, lParam) != FALSE;
 }
 
-bool Click(HWND button)
-{
-    return button && Post(button, BM_CLICK);
-}
+bool Click(HWND button) { return button && Post(button, BM_CLICK); }
 
 bool Command(HWND dialog, int id)
 {
@@ -27,9 +33,6 @@ bool Command(HWND dialog, int id)
     return Post(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
-bool SysCommand(HWND window, WPARAM command)
-{
-    return Post(window, WM_SYSCOMMAND, command);
-}
+bool SysCommand(HWND window, WPARAM command) { return Post(window, WM_SYSCOMMAND, command); }
 
 } // namespace uidriver

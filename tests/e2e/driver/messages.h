@@ -8,7 +8,12 @@
 namespace uidriver {
 
 // The answer, or 0 when the window did not answer in time (or is gone).
-LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, Timeout timeout = kDefaultTimeout);
+LRESULT Send(
+    HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, Timeout timeout = kDefaultTimeout);
+
+// Send for the UTF-16 forms of text messages.
+LRESULT SendWide(
+    HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, Timeout timeout = kDefaultTimeout);
 
 bool Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 

@@ -20,8 +20,9 @@ void AppendChunk(std::string& out, const char (&type)[5], const std::string& dat
     AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::string body = std::string(type, 4) + data;
     out += body;
-    AppendBigEndian(out, static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    AppendBigEndian(out,
+        static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 } // namespace
@@ -41,8 +42,8 @@ std::string EncodePng(std::uint32_t width, std::uint32_t height, const std::vect
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');
-    if (compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-            static_cast<uLong>(raw.size()))
+    if (compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+            reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()))
         != Z_OK)
         throw std::runtime_error("EncodePng: compress failed");
     packed.resize(packedSize);

@@ -7,12 +7,13 @@
 namespace uidriver {
 
 using Timeout = std::chrono::milliseconds;
-inline constexpr Timeout kDefaultTimeout{10000};
+inline constexpr Timeout kDefaultTimeout { 10000 };
 
 // Calls probe every interval until it returns a value that converts to true, and returns that
 // value; after the timeout, returns the last (false) value.
 template <typename Probe>
-auto PollUntil(Probe probe, Timeout timeout = kDefaultTimeout, Timeout interval = Timeout{20}) -> decltype(probe())
+auto PollUntil(Probe probe, Timeout timeout = kDefaultTimeout, Timeout interval = Timeout { 20 })
+    -> decltype(probe())
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {

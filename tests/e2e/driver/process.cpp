@@ -37,7 +37,7 @@ fw::UniqueKernelHandle MakeKillOnCloseJob()
     fw::UniqueKernelHandle job(::CreateJobObjectA(nullptr, nullptr));
     if (!job)
         throw std::runtime_error("CreateJobObject: " + LastErrorText());
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits {};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (!::SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof(limits)))
         throw std::runtime_error("SetInformationJobObject: " + LastErrorText());
@@ -69,9 +69,9 @@ Process Process::Start(const StartOptions& options)
     auto job = MakeKillOnCloseJob();
     std::string commandLine = QuoteCommandLine(options.exe, options.args);
     std::string environment = MakeEnvironmentBlock(options.environment);
-    STARTUPINFOA startup{};
+    STARTUPINFOA startup {};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
+    PROCESS_INFORMATION info {};
     // Suspended until it is in the job, so that nothing it starts escapes.
     if (!::CreateProcessA(options.exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
             environment.data(), options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(),
@@ -103,7 +103,7 @@ bool Process::Wait(Timeout timeout) const
 
 std::optional<DWORD> Process::ExitCode() const
 {
-    if (!Wait(Timeout{0}))
+    if (!Wait(Timeout { 0 }))
         return std::nullopt;
     DWORD code = 0;
     ::GetExitCodeProcess(process_.Get(), &code);

@@ -17,10 +17,7 @@ RemoteMemory::RemoteMemory(DWORD processId, std::size_t size)
         throw std::runtime_error("VirtualAllocEx: " + LastErrorText());
 }
 
-RemoteMemory::~RemoteMemory()
-{
-    ::VirtualFreeEx(process_.Get(), base_, 0, MEM_RELEASE);
-}
+RemoteMemory::~RemoteMemory() { ::VirtualFreeEx(process_.Get(), base_, 0, MEM_RELEASE); }
 
 LPARAM RemoteMemory::Address(std::size_t offset) const
 {

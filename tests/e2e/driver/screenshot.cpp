@@ -21,7 +21,7 @@ struct ScreenDcTraits {
 
 RECT ScreenArea(HWND window)
 {
-    RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    RECT area { 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN) };
     if (window)
         ::GetWindowRect(window, &area);
     return area;
@@ -43,7 +43,8 @@ Pixels CaptureScreen(const RECT& area)
 Pixels CaptureWindow(HWND window, Timeout timeout)
 {
     if (window)
-        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::RedrawWindow(window, nullptr, nullptr,
+            RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     const RECT area = ScreenArea(window);
     Pixels last = CaptureScreen(area);
     PollUntil(
@@ -53,8 +54,14 @@ Pixels CaptureWindow(HWND window, Timeout timeout)
             last = std::move(next);
             return settled;
         },
-        timeout, Timeout{100});
+        timeout, Timeout { 100 });
     return last;
+}
+
+std::string ScreenshotFile(const std::string& folder, const std::string& name)
+{
+    const bool japanese = PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE;
+    return folder + '/' + name + (japanese ? "-ja" : "-en") + ".png";
 }
 
 void SaveScreenshot(const std::string& pngPath, HWND window)

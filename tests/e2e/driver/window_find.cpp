@@ -72,10 +72,7 @@ std::vector<HWND> Children(HWND parent, const std::string& className)
     return collector.windows;
 }
 
-HWND Child(HWND parent, int id)
-{
-    return ::GetDlgItem(parent, id);
-}
+HWND Child(HWND parent, int id) { return ::GetDlgItem(parent, id); }
 
 HWND ChildByClass(HWND parent, const std::string& className, std::size_t index)
 {

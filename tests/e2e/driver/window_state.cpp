@@ -31,30 +31,15 @@ DWORD OwningProcess(HWND window)
     return id;
 }
 
-int ControlId(HWND window)
-{
-    return ::GetDlgCtrlID(window);
-}
+int ControlId(HWND window) { return ::GetDlgCtrlID(window); }
 
-LONG_PTR Style(HWND window)
-{
-    return ::GetWindowLongPtrA(window, GWL_STYLE);
-}
+LONG_PTR Style(HWND window) { return ::GetWindowLongPtrA(window, GWL_STYLE); }
 
-bool IsVisible(HWND window)
-{
-    return ::IsWindowVisible(window) != FALSE;
-}
+bool IsVisible(HWND window) { return ::IsWindowVisible(window) != FALSE; }
 
-bool IsEnabled(HWND window)
-{
-    return ::IsWindowEnabled(window) != FALSE;
-}
+bool IsEnabled(HWND window) { return ::IsWindowEnabled(window) != FALSE; }
 
-HWND Foreground()
-{
-    return ::GetForegroundWindow();
-}
+HWND Foreground() { return ::GetForegroundWindow(); }
 
 bool IsForeground(HWND window)
 {

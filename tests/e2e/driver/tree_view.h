@@ -1,0 +1,21 @@
+#pragma once
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace uidriver {
+
+// The text of an item of another process's tree view.
+std::string TreeViewItemText(HWND treeView, HTREEITEM item);
+
+// The selected item (nullptr: none) and its text (empty: none).
+HTREEITEM TreeViewSelectedItem(HWND treeView);
+std::string TreeViewSelection(HWND treeView);
+
+// Expands the selected item and selects its child with this text, as a click would. False if there is
+// none.
+bool TreeViewSelectChild(HWND treeView, const std::string& text);
+
+} // namespace uidriver
