@@ -93,6 +93,6 @@ HCURSOR COFViewOpenDlg::OnQueryDragIcon()
 
 void COFViewOpenDlg::OnBnClickedCancel()
 {
-    m_bCancel = 1;
+    ::InterlockedExchange(&m_bCancel, 1);
     ::EnableWindow(GetDlgItem(IDC_BUTTON_CANCEL), FALSE);
 }

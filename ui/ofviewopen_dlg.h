@@ -7,18 +7,16 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <cstdint>
-
 class COFViewOpenDlg : public CDialogEx {
 public:
     explicit COFViewOpenDlg(CWnd* pParent = nullptr);
     ~COFViewOpenDlg() override;
 
     CProgressCtrl m_progress;
-    // 0 until Cancel is clicked, then 1 for good. The extraction threads read it while the main thread
-    // may write it, so it is atomic (a plain aligned 32-bit value underneath).
-    std::atomic<std::int32_t> m_bCancel;
+    // 0 until Cancel is clicked, then 1 for good. The extraction threads read it (as the job's cancel
+    // flag) while the main thread may write it: an aligned 32-bit value, written with an interlocked
+    // operation.
+    volatile LONG m_bCancel;
     HICON m_hIcon;
 
 protected:
