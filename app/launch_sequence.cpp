@@ -19,21 +19,6 @@
 #include <windows.h>
 #include <shlwapi.h>
 
-#include <atomic>
-#include <cstdint>
-
-namespace {
-
-// The dialog keeps its flag as an atomic 32-bit value; the extraction threads read it through the job
-// as a plain one, which is what an always lock-free atomic of that size is.
-const volatile LONG* CancelFlagOf(const COFViewOpenDlg& dialog)
-{
-    static_assert(sizeof(dialog.m_bCancel) == sizeof(LONG) && std::atomic<std::int32_t>::is_always_lock_free);
-    return reinterpret_cast<const volatile LONG*>(&dialog.m_bCancel);
-}
-
-} // namespace
-
 void LaunchSequence::Run()
 {
     if (RefuseBesideRunningViewer() || !LocatePackage())
@@ -127,7 +112,7 @@ void LaunchSequence::ExtractAndLaunch()
         AfxMessageBox(IDS_EXTRACTION_FAILED);
         return;
     }
-    ExtractionJob job{0, total, m_packagePath, m_destination, CancelFlagOf(m_progress)};
+    ExtractionJob job{0, total, m_packagePath, m_destination, &m_progress.m_bCancel};
     ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
     if (m_progress.m_bCancel != 0)
         return;
