@@ -1,0 +1,78 @@
+#include "app/extraction_destination.h"
+
+#include "framework/message_box.h"
+#include "framework/module_handles.h"
+#include "framework/resource_string.h"
+#include "res/resource.h"
+
+#include <shlobj.h>
+
+namespace {
+
+constexpr int kFileSystemNameLength = 128;
+// BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE
+constexpr UINT kChooserFlags = 0x41;
+
+} // namespace
+
+bool HasRoomForExtraction(const CString& folder, std::uint64_t requiredBytes)
+{
+    if (::GetDriveTypeA(folder) != DRIVE_FIXED)
+        return false;
+    ULARGE_INTEGER freeToCaller{};
+    if (::GetDiskFreeSpaceExA(folder, &freeToCaller, nullptr, nullptr) && freeToCaller.QuadPart < requiredBytes)
+        return false;
+    char fileSystem[kFileSystemNameLength] = {};
+    if (!::GetVolumeInformationA(folder, nullptr, 0, nullptr, nullptr, nullptr, fileSystem, kFileSystemNameLength))
+        return true;
+    return ::lstrcmpiA(fileSystem, "NTFS") == 0;
+}
+
+int CALLBACK BrowseCallback(HWND chooser, UINT message, LPARAM, LPARAM callerData)
+{
+    if (message == BFFM_INITIALIZED)
+        ::SendMessageA(chooser, BFFM_SETSELECTIONA, TRUE, callerData);
+    return 0;
+}
+
+bool BrowseForExtractionFolder(CString title, CString& folder)
+{
+    char initial[MAX_PATH] = {};
+    char chosen[MAX_PATH] = {};
+    ::lstrcpynA(initial, folder, MAX_PATH);
+
+    BROWSEINFOA info{};
+    // Before the progress dialog exists the launcher has no window: then the chooser has no owner.
+    info.hwndOwner = ::GetActiveWindow();
+    info.pszDisplayName = chosen;
+    info.lpszTitle = title;
+    info.ulFlags = kChooserFlags;
+    info.lpfn = BrowseCallback;
+    info.lParam = reinterpret_cast<LPARAM>(initial);
+
+    LPITEMIDLIST item = ::SHBrowseForFolderA(&info);
+    if (!item)
+        return false;
+    const BOOL converted = ::SHGetPathFromIDListA(item, chosen);
+    ::CoTaskMemFree(item);
+    if (!converted)
+        return false;
+    folder = chosen;
+    return true;
+}
+
+bool AskForExtractionFolder(const CString& proposal, std::uint64_t requiredBytes, CString& chosen)
+{
+    for (;;) {
+        // A refused choice is not proposed again: every pass starts from the proposal.
+        CString folder = proposal;
+        const CString title = LoadResourceString(AfxGetResourceHandle(), IDS_CHOOSE_DESTINATION);
+        if (!BrowseForExtractionFolder(title, folder))
+            return false;
+        if (HasRoomForExtraction(folder, requiredBytes)) {
+            chosen = folder;
+            return true;
+        }
+        AfxMessageBox(IDS_DESTINATION_UNUSABLE, MB_OK);
+    }
+}
