@@ -4,6 +4,8 @@
 
 #include <package_password.h>
 
+#include <memory>
+
 namespace {
 
 bool IsCancelled(const ExtractionJob& job)
@@ -11,17 +13,21 @@ bool IsCancelled(const ExtractionJob& job)
     return job.cancelFlag && *job.cancelFlag != 0;
 }
 
+// Extracts one entry number with this thread's reader, opening the package when the reader has none.
 // No exception may leave an OpenMP region: an entry that cannot even be attempted counts as failed.
-void ExtractEntryNumber(const ExtractionJob& job, int number) noexcept
+void ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<skZipIOEx>& reader) noexcept
 {
     try {
-        skZipIOEx zip;
-        zip.SetPassword(kPackagePassword);
-        if (zip.Open(job.packagePath)) {
-            zip.ExtractIndex(number, job.destination);
-            zip.Close();
+        if (!reader) {
+            auto opened = std::make_unique<skZipIOEx>();
+            opened->SetPassword(kPackagePassword);
+            if (!opened->Open(job.packagePath))
+                return;
+            reader = std::move(opened);
         }
+        reader->ExtractIndex(number, job.destination);
     } catch (...) {
+        reader.reset();
     }
 }
 
@@ -30,11 +36,17 @@ void ExtractEntryNumber(const ExtractionJob& job, int number) noexcept
 void ExtractJobEntries(ExtractionJob* job)
 {
     const int total = job->total;
-#pragma omp for schedule(static)
+    // One reader per thread: opening the package costs more than a small entry, and a reader that only
+    // steps forward walks the directory once. The numbers are handed out one at a time, in increasing
+    // order, so that no thread idles while another has entries left.
+    std::unique_ptr<skZipIOEx> reader;
+#pragma omp for schedule(dynamic)
     for (int number = 0; number < total; ++number) {
         if (IsCancelled(*job))
             continue;
-        ExtractEntryNumber(*job, number);
+        ExtractEntryNumber(*job, number, reader);
         ::InterlockedIncrement(&job->processed);
     }
+    if (reader)
+        reader->Close();
 }

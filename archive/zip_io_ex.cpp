@@ -16,6 +16,8 @@
 struct skZipIOExState {
     unzFile reader = nullptr;
     CString password;
+    // Number of the entry the reader stands on; -1 when not known.
+    int current = -1;
 };
 
 namespace {
@@ -46,11 +48,13 @@ bool skZipIOEx::Open(const char* packagePath)
 {
     Close();
     state_->reader = unzOpen64(packagePath);
+    state_->current = -1;
     return state_->reader != nullptr;
 }
 
 int skZipIOEx::GetEntryCount()
 {
+    state_->current = -1;
     return CountEntries(state_->reader);
 }
 
@@ -64,10 +68,20 @@ void skZipIOEx::Close()
 bool skZipIOEx::ExtractIndex(int index, const char* folder)
 {
     unzFile reader = state_->reader;
-    if (index < 0 || !reader || unzGoToFirstFile(reader) != UNZ_OK)
+    if (index < 0 || !reader)
         return false;
-    // A record that cannot be read answers the end of the list at the following step.
-    for (int step = 1; step <= index; ++step)
+    // The directory is walked forward only: a reader already at or before the entry steps on from there
+    // instead of reading every record from the first again.
+    int& current = state_->current;
+    if (current < 0 || current > index) {
+        current = -1;
+        if (unzGoToFirstFile(reader) != UNZ_OK)
+            return false;
+        current = 0;
+    }
+    // A record that cannot be read answers the end of the list at the following step, which leaves the
+    // reader where it stood.
+    for (; current < index; ++current)
         if (unzGoToNextFile(reader) == UNZ_END_OF_LIST_OF_FILE)
             return false;
     return ExtractCurrent(folder);

@@ -1,0 +1,122 @@
+// Extracts a package the way the launcher does: counts the entries with skZipIOEx on the main thread,
+// starts ExtractionThreadProc on a worker thread, and until the worker ends dispatches messages and moves
+// a progress bar to the job's count (FollowExtraction; with --busy-poll, a loop that never waits, for
+// comparison). Prints the entries, the wall time and the main thread's share of one core meanwhile.
+#include "app/extraction_progress.h"
+#include "app/extraction_thread.h"
+#include "app/module_paths.h"
+#include "archive/extraction_job.h"
+#include "archive/zip_io_ex.h"
+#include "framework/cstring.h"
+#include "framework/unique_handle.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct WindowTraits {
+    using Type = HWND;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type window) { ::DestroyWindow(window); }
+};
+using UniqueWindow = fw::UniqueHandle<WindowTraits>;
+
+double Seconds(const FILETIME& time)
+{
+    return static_cast<double>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart) / 1e7;
+}
+
+double ThreadProcessorSeconds()
+{
+    FILETIME creation{};
+    FILETIME exit{};
+    FILETIME kernel{};
+    FILETIME user{};
+    ::GetThreadTimes(::GetCurrentThread(), &creation, &exit, &kernel, &user);
+    return Seconds(kernel) + Seconds(user);
+}
+
+double Now()
+{
+    LARGE_INTEGER counter{};
+    LARGE_INTEGER frequency{};
+    ::QueryPerformanceCounter(&counter);
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+int CountEntries(const char* package)
+{
+    skZipIOEx zip;
+    if (!zip.Open(package))
+        return 0;
+    const int count = zip.GetEntryCount();
+    zip.Close();
+    return count;
+}
+
+// A progress loop that never sleeps or waits.
+void PollUntilEnded(HANDLE thread, const ExtractionJob& job, HWND progress)
+{
+    DWORD waited = WAIT_TIMEOUT;
+    do {
+        waited = ::WaitForSingleObject(thread, 0);
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&message);
+        ::SendMessageA(progress, PBM_SETPOS, static_cast<WPARAM>(job.processed), 0);
+    } while (waited == WAIT_TIMEOUT);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool busyPoll = argc == 4 && std::strcmp(argv[1], "--busy-poll") == 0;
+    if (argc != 3 && !busyPoll) {
+        std::fprintf(stderr, "usage: extract_bench [--busy-poll] <package> <destination folder>\n");
+        return 2;
+    }
+    const char* package = argv[argc - 2];
+    CString destination(argv[argc - 1]);
+    AppendSeparator(destination);
+
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&controls);
+    // A hidden bar stands in for the progress dialog's: the same messages reach a real control.
+    const UniqueWindow progress(::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_POPUP, 0, 0, 200, 20, nullptr,
+                                                  nullptr, ::GetModuleHandleA(nullptr), nullptr));
+
+    const double start = Now();
+    const int total = CountEntries(package);
+    if (total == 0) {
+        std::fprintf(stderr, "extract_bench: %s has no entries or cannot be opened\n", package);
+        return 1;
+    }
+    ::SendMessageA(progress.Get(), PBM_SETRANGE32, 0, total);
+    volatile LONG cancel = 0;
+    ExtractionJob job{0, total, package, destination, &cancel};
+    DWORD id = 0;
+    const fw::UniqueKernelHandle thread(
+        ::CreateThread(nullptr, 0, ExtractionThreadProc, &job, CREATE_SUSPENDED, &id));
+    if (!thread || ::ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
+        std::fprintf(stderr, "extract_bench: no worker thread\n");
+        return 1;
+    }
+    const double extractionStart = Now();
+    const double processorExtractionStart = ThreadProcessorSeconds();
+    if (busyPoll)
+        PollUntilEnded(thread.Get(), job, progress.Get());
+    else
+        FollowExtraction(thread.Get(), job, progress.Get());
+    const double end = Now();
+    const double processorEnd = ThreadProcessorSeconds();
+
+    std::printf("entries %d processed %ld seconds %.3f main_thread_cpu %.3f\n", total, job.processed,
+                end - start, (processorEnd - processorExtractionStart) / (end - extractionStart));
+    return job.processed == total ? 0 : 1;
+}

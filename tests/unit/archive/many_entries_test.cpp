@@ -1,0 +1,24 @@
+// A package of many entries, made by Info-ZIP at build time, extracted on two threads. A native check
+// (CTest) then compares every extracted file with the tree the package was made from.
+#include "archive/extraction_loop.h"
+#include "archive/zip_io_ex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+TEST(ManyEntries, EveryNumberIsHandled)
+{
+    skZipIOEx counter;
+    ASSERT_TRUE(counter.Open(MANY_PACKAGE));
+    ASSERT_EQ(counter.GetEntryCount(), MANY_COUNT);
+    counter.Close();
+    // The launcher hands the loop a destination with backslashes.
+    std::string destination = MANY_OUTPUT "/";
+    std::replace(destination.begin(), destination.end(), '/', '\\');
+    ExtractionJob job{0, MANY_COUNT, MANY_PACKAGE, destination.c_str(), nullptr};
+#pragma omp parallel num_threads(2)
+    ExtractJobEntries(&job);
+    EXPECT_EQ(job.processed, MANY_COUNT);
+}
