@@ -27,9 +27,20 @@ using uidriver::Timeout;
 constexpr int kProgressBarId = 1000;
 constexpr int kCancelButtonId = 1002;
 constexpr Timeout kRunTimeout{60000};
-// Enough entries that the extraction is still under way when the test acts on the dialog.
-constexpr int kLargePackageFiles = 3000;
+// Enough entries that the extraction is still under way while the test acts on the dialog.
+constexpr int kLargePackageFiles = 12000;
 const CatalogueText kAboutTitle{"バージョン情報 OFViewOpen", "Version Information OFViewOpen"};
+
+// Made once for the tests that need the extraction to last.
+const std::string& LargePackage()
+{
+    static const uidriver::ScratchFolder folder("large-package");
+    static const std::string package = [] {
+        MakeViewerPackage(folder / "OFView.qpk", folder / "viewer", {0, kLargePackageFiles});
+        return folder / "OFView.qpk";
+    }();
+    return package;
+}
 
 std::string ScreenshotPath(const std::string& name)
 {
@@ -113,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullRun, testing::ValuesIn(kRuns),
 
 TEST(LaunchRun, CancelSkipsTheViewerAndDeletesTheFolder)
 {
-    ViewerPackageBench bench({0, kLargePackageFiles});
+    ViewerPackageBench bench(ViewerPackageBench::CopyOf{LargePackage()});
     const auto launcher = bench.Start();
     const HWND dialog = WaitForProgressDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no progress dialog";
@@ -149,7 +160,7 @@ TEST(LaunchRun, APackageWithoutEntriesFailsAfterTheProgressDialogShowed)
 // The About item's command is 16; the system keeps the low four bits of a command for itself.
 TEST(LaunchRun, SystemCommandsSixteenToThirtyOneOpenTheAboutBox)
 {
-    ViewerPackageBench bench({0, kLargePackageFiles});
+    ViewerPackageBench bench(ViewerPackageBench::CopyOf{LargePackage()});
     const auto launcher = bench.Start();
     const HWND dialog = WaitForProgressDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no progress dialog";

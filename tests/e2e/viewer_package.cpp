@@ -35,12 +35,23 @@ void Pack(const std::string& folder, const std::string& package)
 
 } // namespace
 
+void MakeViewerPackage(const std::string& packagePath, const std::string& workFolder,
+                       const ViewerPackageOptions& options)
+{
+    MakeViewerFolder(workFolder, options);
+    Pack(workFolder, packagePath);
+}
+
 ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options)
 {
     MakeLauncherFolder();
-    const std::string viewerFolder = scratch_ / "viewer";
-    MakeViewerFolder(viewerFolder, options);
-    Pack(viewerFolder, launcherFolder_ + "\\OFView.qpk");
+    MakeViewerPackage(launcherFolder_ + "\\OFView.qpk", scratch_ / "viewer", options);
+}
+
+ViewerPackageBench::ViewerPackageBench(const CopyOf& existing)
+{
+    MakeLauncherFolder();
+    uidriver::CopyFileTo(existing.package, launcherFolder_ + "\\OFView.qpk");
 }
 
 ViewerPackageBench::ViewerPackageBench(EmptyArchive)

@@ -16,9 +16,18 @@ struct ViewerPackageOptions {
     int fillerFiles = 0;
 };
 
+// Makes the package at packagePath with the package producer from a viewer folder it makes in workFolder.
+void MakeViewerPackage(const std::string& packagePath, const std::string& workFolder,
+                       const ViewerPackageOptions& options);
+
 class ViewerPackageBench {
 public:
     explicit ViewerPackageBench(const ViewerPackageOptions& options);
+    // A copy of a package made before.
+    struct CopyOf {
+        std::string package;
+    };
+    explicit ViewerPackageBench(const CopyOf& existing);
     // A package that opens but holds no entry.
     struct EmptyArchive {};
     explicit ViewerPackageBench(EmptyArchive);
