@@ -1,7 +1,5 @@
 #include "app/extraction_folder.h"
 
-#include "app/module_paths.h"
-
 #include <windows.h>
 #include <shlobj.h>
 
@@ -12,22 +10,19 @@ constexpr int kMaxNameTries = 100;
 
 } // namespace
 
-CString CreateFreshFolder(const CString& parent, const char* name)
+CString CreateFreshFolder(const CString& folder)
 {
-    CString base = parent;
-    AppendSeparator(base);
-    base += name;
     for (int n = 1; n <= kMaxNameTries; ++n) {
-        CString folder = base;
+        CString candidate = folder;
         if (n > 1) {
             CString suffix;
             suffix.Format("-%d", n);
-            folder += suffix;
+            candidate += suffix;
         }
         // Success only when this call made the folder; an existing one is someone else's.
-        const int result = ::SHCreateDirectoryExA(nullptr, folder, nullptr);
+        const int result = ::SHCreateDirectoryExA(nullptr, candidate, nullptr);
         if (result == ERROR_SUCCESS)
-            return folder;
+            return candidate;
         if (result != ERROR_ALREADY_EXISTS && result != ERROR_FILE_EXISTS)
             return CString();
     }

@@ -3,7 +3,6 @@
 // and deleting it afterwards can never touch files that were there before.
 #include "framework/cstring.h"
 
-// Makes a new folder named name under parent (and parent itself when missing); when that name is taken,
-// tries name-2, name-3, ... Returns the new folder without trailing backslash, or empty when none could
-// be made.
-CString CreateFreshFolder(const CString& parent, const char* name);
+// Makes the folder (and its missing parents) if nothing of that name exists yet; when the name is taken,
+// tries folder-2, folder-3, ... Returns the new folder, or empty when none could be made.
+CString CreateFreshFolder(const CString& folder);

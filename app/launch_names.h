@@ -7,6 +7,8 @@ constexpr char kViewerMutexName[] = "ORBIS_FIELDView_Mutex";
 constexpr char kPackageFileName[] = "OFView.qpk";
 // The extraction folder's name under the user's temporary folder.
 constexpr char kExtractionFolderName[] = "tempPath";
+// The extraction folder's name inside a folder the user chose, which may hold files of its own.
+constexpr char kChosenExtractionFolderName[] = "OFViewOpen-extract";
 // The 32-bit viewer's sub-folder of the extraction folder.
 constexpr char kWin32ViewerFolderName[] = "Win32";
 // The viewer's file, in the extraction folder or its "Win32" sub-folder.

@@ -1,6 +1,7 @@
 #include "app/launch_sequence.h"
 
 #include "app/cmndline_info.h"
+#include "app/extraction_destination.h"
 #include "app/extraction_folder.h"
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
@@ -24,11 +25,7 @@ void LaunchSequence::Run()
     if (RefuseBesideRunningViewer() || !LocatePackage())
         return;
     ChooseViewer();
-    if (!ProposeExtractionFolder())
-        return;
-    // The temporary folder is taken as proposed; checking its drive and free space comes with the
-    // folder chooser.
-    if (!PrepareExtractionFolder())
+    if (!ProposeExtractionFolder() || !ConfirmExtractionFolder() || !PrepareExtractionFolder())
         return;
     ExtractAndLaunch();
     // The folder was made by this run and holds nothing but what it extracted: whatever the way the run
@@ -80,7 +77,24 @@ bool LaunchSequence::ProposeExtractionFolder()
         AfxMessageBox(IDS_EXTRACTION_FAILED);
         return false;
     }
-    m_extractionParent = CString(temporary, static_cast<int>(length));
+    m_temporaryFolder = CString(temporary, static_cast<int>(length));
+    m_extractionFolder = m_temporaryFolder;
+    AppendSeparator(m_extractionFolder);
+    m_extractionFolder += kExtractionFolderName;
+    return true;
+}
+
+bool LaunchSequence::ConfirmExtractionFolder()
+{
+    const std::uint64_t required = 2 * m_packageSize;
+    if (HasRoomForExtraction(m_temporaryFolder, required))
+        return true;
+    CString chosen;
+    if (!AskForExtractionFolder(m_extractionFolder, required, chosen))
+        return false;
+    // The chosen folder may hold files of the user's: the extraction gets a folder of its own in it.
+    AppendSeparator(chosen);
+    m_extractionFolder = chosen + kChosenExtractionFolderName;
     return true;
 }
 
@@ -88,7 +102,7 @@ bool LaunchSequence::PrepareExtractionFolder()
 {
     // A folder that was there before could hold files the deletion afterwards must not touch: the run
     // extracts only into a folder it made itself.
-    m_extractionFolder = CreateFreshFolder(m_extractionParent, kExtractionFolderName);
+    m_extractionFolder = CreateFreshFolder(m_extractionFolder);
     if (m_extractionFolder.IsEmpty()) {
         AfxMessageBox(IDS_EXTRACTION_FAILED);
         return false;

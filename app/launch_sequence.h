@@ -20,6 +20,9 @@ private:
     bool LocatePackage();
     void ChooseViewer();
     bool ProposeExtractionFolder();
+    // Keeps the proposal when the temporary folder's drive has room for the package, else asks the
+    // user for a folder; false when the user gave up.
+    bool ConfirmExtractionFolder();
     bool PrepareExtractionFolder();
     void ExtractAndLaunch();
 
@@ -28,8 +31,7 @@ private:
     std::uint64_t m_packageSize = 0;
     // True: the 32-bit viewer (from the "Win32" sub-folder) with the 32-bit data limits.
     bool m_useWin32Viewer = true;
-    // The folder the extraction folder is made in: the user's temporary folder.
-    CString m_extractionParent;
+    CString m_temporaryFolder;
     CString m_extractionFolder;
     // The extraction folder with a trailing backslash: the root every entry is written under.
     CString m_destination;
