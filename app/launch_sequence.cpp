@@ -1,6 +1,7 @@
 #include "app/launch_sequence.h"
 
 #include "app/cmndline_info.h"
+#include "app/environment_check.h"
 #include "app/extraction_destination.h"
 #include "app/extraction_folder.h"
 #include "app/folder_tree.h"
@@ -119,6 +120,8 @@ void LaunchSequence::ExtractAndLaunch()
     // Hidden until the extraction begins; its window is the application's main window from now on.
     m_app.m_pMainWnd = &m_progress;
     m_progress.Create(IDD_OFVIEWOPEN_DIALOG);
+    if (!PassesEnvironmentCheck(m_useWin32Viewer, m_profilePath, &m_progress))
+        return;
     m_progress.ShowWindow(SW_SHOW);
 
     const int total = CountPackageEntries(m_packagePath);

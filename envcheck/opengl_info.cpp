@@ -26,6 +26,27 @@ private:
     HDC dc_;
 };
 
+// A hidden child of a window, destroyed with this object.
+class TestChildWindow {
+public:
+    explicit TestChildWindow(HWND parent)
+        : window_(::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, parent, nullptr, nullptr, nullptr))
+    {
+    }
+    ~TestChildWindow()
+    {
+        if (window_)
+            ::DestroyWindow(window_);
+    }
+    TestChildWindow(const TestChildWindow&) = delete;
+    TestChildWindow& operator=(const TestChildWindow&) = delete;
+
+    HWND Get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
 // An OpenGL rendering context; made current only while it is alive.
 class CurrentGLContext {
 public:
@@ -75,7 +96,12 @@ bool GetOpenGLInfo(HWND window, CString& vendor, CString& renderer, CString& ver
     if (!window || !::IsWindow(window))
         return false;
     ::SetFocus(window);
-    const WindowDC dc(window);
+    // A window keeps its pixel format for life, and Wine then no longer shows what GDI paints in it:
+    // the test context lives on a hidden child made for it, so the window itself stays as it was.
+    const TestChildWindow child(window);
+    if (!child.Get())
+        return false;
+    const WindowDC dc(child.Get());
     const PIXELFORMATDESCRIPTOR format = TestPixelFormat();
     const int index = ::ChoosePixelFormat(dc.Get(), &format);
     if (index == 0 || !::SetPixelFormat(dc.Get(), index, &format))

@@ -17,7 +17,7 @@ void MakeViewerFolder(const std::string& folder, const ViewerPackageOptions& opt
         uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.delay", std::to_string(options.viewerDelayMs));
     }
     uidriver::MakeFolders(folder + "\\DataF");
-    uidriver::WriteWholeFile(folder + "\\DataF\\profile.ini", "[Points]\nCount=1000\n");
+    uidriver::WriteWholeFile(folder + "\\DataF\\profile.ini", options.profile);
     for (int i = 0; i < options.fillerFiles; ++i) {
         const std::string sub = folder + "\\filler\\" + std::to_string(i / kFillerFilesPerFolder);
         if (i % kFillerFilesPerFolder == 0)
@@ -71,10 +71,13 @@ void ViewerPackageBench::MakeLauncherFolder()
     uidriver::CopyFileTo(LAUNCHER_EXE, launcherFolder_ + "\\OFViewOpen.exe");
 }
 
-uidriver::Process ViewerPackageBench::Start(const std::vector<std::string>& args) const
+uidriver::Process ViewerPackageBench::Start(const std::vector<std::string>& args,
+                                            const std::vector<std::pair<std::string, std::string>>& environment) const
 {
-    return uidriver::Process::Start({launcherFolder_ + "\\OFViewOpen.exe", args, scratch_.Path(),
-                                     {{"TMP", temporary_}, {"TEMP", temporary_}, {"OFVIEW_TEST_VIEWER_REPORT", report_}}});
+    std::vector<std::pair<std::string, std::string>> variables{
+        {"TMP", temporary_}, {"TEMP", temporary_}, {"OFVIEW_TEST_VIEWER_REPORT", report_}};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    return uidriver::Process::Start({launcherFolder_ + "\\OFViewOpen.exe", args, scratch_.Path(), variables});
 }
 
 std::optional<std::map<std::string, std::string>> ViewerPackageBench::ViewerReport() const

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ViewerPackageOptions {
@@ -14,6 +15,8 @@ struct ViewerPackageOptions {
     long viewerDelayMs = 0;
     // Extra small files in nested folders, to make the extraction take a while.
     int fillerFiles = 0;
+    // The data profile the package carries ("DataF\\profile.ini").
+    std::string profile = "[Points]\nCount=1000\n";
 };
 
 // Makes the package at packagePath with the package producer from a viewer folder it makes in workFolder.
@@ -32,8 +35,10 @@ public:
     struct EmptyArchive {};
     explicit ViewerPackageBench(EmptyArchive);
 
-    // Starts the launcher from the scratch folder (not its own) with the given arguments.
-    uidriver::Process Start(const std::vector<std::string>& args = {}) const;
+    // Starts the launcher from the scratch folder (not its own) with the given arguments, and the
+    // given variables added to its environment.
+    uidriver::Process Start(const std::vector<std::string>& args = {},
+                            const std::vector<std::pair<std::string, std::string>>& environment = {}) const;
 
     // The lines "key=value" the test viewer last wrote, or nothing before it wrote any.
     std::optional<std::map<std::string, std::string>> ViewerReport() const;

@@ -58,8 +58,8 @@ TEST(GetOpenGLInfo, ReadsTheDriversTextsThroughAWindow)
     EXPECT_FALSE(renderer.IsEmpty());
     EXPECT_TRUE(IsOpenGL3OrLater(version)) << version.GetString() << " (the bench's Mesa offers 4.5)";
     EXPECT_EQ(::wglGetCurrentContext(), nullptr) << "the test context is released";
-    // A second look through the same window finds its pixel format already set.
-    EXPECT_TRUE(GetOpenGLInfo(window, vendor, renderer, version));
+    EXPECT_EQ(::GetPixelFormat(::GetDC(window)), 0) << "the window itself keeps no pixel format";
+    EXPECT_EQ(::GetWindow(window, GW_CHILD), nullptr) << "the test window is gone";
     ::DestroyWindow(window);
 }
 

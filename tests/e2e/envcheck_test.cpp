@@ -1,0 +1,262 @@
+// The environment check of the real launcher beside a real package of the test viewer: Windows versions
+// set through Wine's per-program settings, OpenGL 2.1 through Mesa's override, and the 32-bit viewer's
+// data limits; the check dialog read through the UI driver, in the run's language.
+#include "catalogue_text.h"
+#include "list_view_item_data.h"
+#include "list_box.h"
+#include "list_view.h"
+#include "messages.h"
+#include "poll.h"
+#include "process.h"
+#include "screenshot.h"
+#include "viewer_package.h"
+#include "window_find.h"
+#include "window_state.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using uidriver::Timeout;
+
+constexpr int kReportId = 1002;
+constexpr int kMessageListId = 1003;
+constexpr int kProgressBarId = 1000;
+constexpr LPARAM kRowWarning = 98;
+constexpr LPARAM kRowError = 99;
+constexpr Timeout kRunTimeout{60000};
+
+const CatalogueText kNotGuaranteed{"・以下のOS以外での動作を保証しておりません。",
+    "-Performance is not guaranteed for other than the following operation systems."};
+const CatalogueText kSupportedList{"\u3000Windows 7 SP1, 8.1, 10", "  Windows 7 SP1, 8.1, 10"};
+const CatalogueText kGLInsufficient{
+    "・以下のいずれかの要因で、OpenGLが必要環境（バージョン3.0以上）を満たしていません。",
+    "-OpenGL does not fulfill the required environment (Later than version 3.0) because of any of the "
+    "following factors."};
+const CatalogueText kGLAdapter{"\u3000ディスプレイアダプターがOpenGL3.0以上に対応していません。",
+    " The display adaptor does not support the OpenGL3.0 or later."};
+const CatalogueText kGLDriver{"\u3000グラフィックドライバーが古い可能性があります。", " Graphics driver is old."};
+const CatalogueText kCannotStart1{"・以下の動作制限を超えているため起動できません。", "**"};
+const CatalogueText kCannotStart2{"\u300064ビット版のOSで動作させてください。", ""};
+const CatalogueText kOver200Million{"\u3000\u3000- 本データの点群数が2億点以上", "**"};
+const CatalogueText kOS64{" (64ビット) ", " (64 bit) "};
+
+const char* const kHardLimitProfile = "[PCTree]\r\nAllCount=200000001\r\n";
+
+// The Windows version Wine reports to OFViewOpen.exe, for as long as the object lives.
+class WindowsVersion {
+public:
+    explicit WindowsVersion(const char* version)
+    {
+        HKEY key = nullptr;
+        EXPECT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+        EXPECT_EQ(::RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                      static_cast<DWORD>(std::strlen(version) + 1)),
+            ERROR_SUCCESS);
+        ::RegCloseKey(key);
+    }
+    ~WindowsVersion() { ::RegDeleteTreeA(HKEY_CURRENT_USER, kKey); }
+    WindowsVersion(const WindowsVersion&) = delete;
+    WindowsVersion& operator=(const WindowsVersion&) = delete;
+
+private:
+    static constexpr const char* kKey = "Software\\Wine\\AppDefaults\\OFViewOpen.exe";
+};
+
+// The check dialog is the launcher's dialog with the message list.
+HWND WaitForCheckDialog(DWORD launcher)
+{
+    return uidriver::PollUntil(
+        [&]() -> HWND {
+            for (const HWND dialog : uidriver::FindWindows({"#32770", "", launcher}))
+                if (uidriver::Child(dialog, kMessageListId))
+                    return dialog;
+            return nullptr;
+        },
+        kRunTimeout);
+}
+
+// What the check dialog shows.
+struct CheckReport {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<LPARAM> marks;
+    std::vector<std::string> lines;
+    bool startVisible = false;
+};
+
+CheckReport ReadCheckDialog(HWND dialog)
+{
+    CheckReport report;
+    const HWND list = uidriver::Child(dialog, kReportId);
+    report.rows = uidriver::ListViewRows(list);
+    report.marks = uidriver::ListViewItemData(list);
+    report.lines = uidriver::ListBoxLines(uidriver::Child(dialog, kMessageListId));
+    report.startVisible = uidriver::IsVisible(uidriver::Child(dialog, IDOK));
+    return report;
+}
+
+std::vector<std::string> Expected(const std::vector<const CatalogueText*>& texts)
+{
+    std::vector<std::string> lines;
+    for (const CatalogueText* text : texts) {
+        const std::string line = text->Expected();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// Template 130 and the banner exist in Japanese and British English: a US-English user interface gets
+// the platform's fallback (Wine's: the Japanese layout), a British one the English layout.
+bool BritishUi()
+{
+    return ::GetUserDefaultUILanguage() == MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK);
+}
+
+std::string ScreenshotPath(const std::string& name)
+{
+    return std::string(SCREENSHOT_DIR) + "/" + name + "-" + (BritishUi() ? "en-gb" : LanguageTag()) + ".png";
+}
+
+// The dialog's five rows in order; row 0 (OS) and row 4 (OpenGL version) are the ones the cases vary.
+void ExpectFiveRows(const CheckReport& report, const std::string& osName, LPARAM osMark, LPARAM versionMark)
+{
+    ASSERT_EQ(report.rows.size(), 5u);
+    EXPECT_EQ(report.rows[0][0], "OS");
+    EXPECT_EQ(report.rows[0][1], osName + kOS64.Expected());
+    EXPECT_EQ(report.marks, (std::vector<LPARAM>{osMark, 0, 0, 0, versionMark}));
+}
+
+bool ViewerStarted(const ViewerPackageBench& bench)
+{
+    return bench.ViewerReport().has_value();
+}
+
+// Closes the viewer the run started and waits for the launcher to end.
+void FinishRun(const ViewerPackageBench& bench, const uidriver::Process& launcher)
+{
+    ASSERT_TRUE(uidriver::PollUntil([&] { return ViewerStarted(bench); }, kRunTimeout)) << "no viewer";
+    const HWND viewer = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
+    EXPECT_TRUE(bench.TemporaryContents().empty());
+}
+
+TEST(EnvironmentCheck, Windows8WarnsAndStartGoesOn)
+{
+    const WindowsVersion windows8("win8");
+    ViewerPackageBench bench(ViewerPackageOptions{});
+    const auto launcher = bench.Start();
+    const HWND dialog = WaitForCheckDialog(launcher.Id());
+    ASSERT_NE(dialog, nullptr) << "no check dialog";
+    const CheckReport report = ReadCheckDialog(dialog);
+    ExpectFiveRows(report, "Micrsoft Windows 8", kRowWarning, 0);
+    EXPECT_EQ(report.lines, Expected({&kNotGuaranteed, &kSupportedList}));
+    EXPECT_TRUE(report.startVisible);
+    for (const HWND shown : uidriver::FindWindows({"#32770", "", launcher.Id()}))
+        EXPECT_EQ(uidriver::Child(shown, kProgressBarId), nullptr) << "the progress dialog shows before Start";
+    // The logo below the report belongs to the Japanese layout only.
+    const HWND logo = uidriver::ChildByClass(dialog, "Static");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(uidriver::IsVisible(logo), !BritishUi());
+    uidriver::SaveScreenshot(ScreenshotPath("check-windows8"), dialog);
+
+    EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDOK)));
+    FinishRun(bench, launcher);
+}
+
+TEST(EnvironmentCheck, Windows8CloseEndsTheRunWithoutExtracting)
+{
+    const WindowsVersion windows8("win8");
+    ViewerPackageBench bench(ViewerPackageOptions{});
+    const auto launcher = bench.Start();
+    const HWND dialog = WaitForCheckDialog(launcher.Id());
+    ASSERT_NE(dialog, nullptr) << "no check dialog";
+    // Nothing but the folder itself exists yet: the extraction comes after the check.
+    EXPECT_EQ(uidriver::ListTree(bench.ExtractionFolder()), std::vector<std::string>{});
+    EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
+    EXPECT_FALSE(ViewerStarted(bench));
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "the run's folder is removed on every way out";
+}
+
+// Mesa takes the override from the environment the whole test starts in (envcheck_e2e_test.opengl21).
+TEST(EnvironmentCheck, OpenGL21BlocksTheStart)
+{
+    const char* override = std::getenv("MESA_GL_VERSION_OVERRIDE");
+    if (!override || std::string(override) != "2.1")
+        GTEST_SKIP() << "needs MESA_GL_VERSION_OVERRIDE=2.1";
+    ViewerPackageBench bench(ViewerPackageOptions{});
+    const auto launcher = bench.Start();
+    const HWND dialog = WaitForCheckDialog(launcher.Id());
+    ASSERT_NE(dialog, nullptr) << "no check dialog";
+    const CheckReport report = ReadCheckDialog(dialog);
+    ExpectFiveRows(report, "Micrsoft Windows 7 ServicePack 1", 0, kRowError);
+    ASSERT_EQ(report.rows.size(), 5u);
+    EXPECT_EQ(report.rows[4][1].substr(0, 4), "2.1 ");
+    EXPECT_EQ(report.lines, Expected({&kGLInsufficient, &kGLAdapter, &kGLDriver}));
+    EXPECT_FALSE(report.startVisible);
+    uidriver::SaveScreenshot(ScreenshotPath("check-opengl21"), dialog);
+
+    EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
+    EXPECT_FALSE(ViewerStarted(bench));
+}
+
+TEST(EnvironmentCheck, AServerBlocksTheStartAndSkipsTheDataLimits)
+{
+    const WindowsVersion server("win2008");
+    ViewerPackageBench bench({0, 0, kHardLimitProfile});
+    const auto launcher = bench.Start({"-win32"});
+    const HWND dialog = WaitForCheckDialog(launcher.Id());
+    ASSERT_NE(dialog, nullptr) << "no check dialog";
+    const CheckReport report = ReadCheckDialog(dialog);
+    ExpectFiveRows(report, "Micrsoft Windows Server 2008 ServicePack 2", kRowError, 0);
+    EXPECT_EQ(report.lines, Expected({&kNotGuaranteed, &kSupportedList}));
+    EXPECT_FALSE(report.startVisible);
+    uidriver::SaveScreenshot(ScreenshotPath("check-server"), dialog);
+
+    EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
+    EXPECT_FALSE(ViewerStarted(bench));
+}
+
+TEST(EnvironmentCheck, The32BitViewerRefusesDataOverTheHardLimit)
+{
+    ViewerPackageBench bench({0, 0, kHardLimitProfile});
+    const auto launcher = bench.Start({"-win32"});
+    const HWND dialog = WaitForCheckDialog(launcher.Id());
+    ASSERT_NE(dialog, nullptr) << "no check dialog";
+    const CheckReport report = ReadCheckDialog(dialog);
+    ExpectFiveRows(report, "Micrsoft Windows 7 ServicePack 1", 0, 0);
+    EXPECT_EQ(report.lines, Expected({&kCannotStart1, &kCannotStart2, &kOver200Million}));
+    EXPECT_FALSE(report.startVisible);
+    uidriver::SaveScreenshot(ScreenshotPath("check-data-limits"), dialog);
+
+    EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
+    EXPECT_FALSE(ViewerStarted(bench));
+}
+
+TEST(EnvironmentCheck, Windows10PassesWithoutADialog)
+{
+    const WindowsVersion windows10("win10");
+    ViewerPackageBench bench(ViewerPackageOptions{});
+    const auto launcher = bench.Start();
+    ASSERT_TRUE(uidriver::PollUntil([&] { return ViewerStarted(bench); }, kRunTimeout))
+        << "the run did not go on to the viewer";
+    // Nothing here presses Start: had the check dialog come up, the viewer would not have started.
+    FinishRun(bench, launcher);
+}
+
+} // namespace
