@@ -9,3 +9,9 @@ constexpr char kPackageFileName[] = "OFView.qpk";
 constexpr char kExtractionFolderName[] = "tempPath";
 // The extraction folder's name inside a folder the user chose, which may hold files of its own.
 constexpr char kChosenExtractionFolderName[] = "OFViewOpen-extract";
+// The 32-bit viewer's sub-folder of the extraction folder.
+constexpr char kWin32ViewerFolderName[] = "Win32";
+// The viewer's file, in the extraction folder or its "Win32" sub-folder.
+constexpr char kViewerFileName[] = "ORBIS-FIELDView.exe";
+// The data profile's entry in the package.
+constexpr char kProfileEntryName[] = "DataF\\profile.ini";

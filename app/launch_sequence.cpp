@@ -2,9 +2,14 @@
 
 #include "app/cmndline_info.h"
 #include "app/extraction_destination.h"
+#include "app/extraction_folder.h"
+#include "app/folder_tree.h"
 #include "app/launch_names.h"
 #include "app/module_paths.h"
+#include "app/package_extraction.h"
 #include "app/package_size.h"
+#include "app/profile_extraction.h"
+#include "app/viewer_launch.h"
 #include "app/wow64.h"
 #include "framework/message_box.h"
 #include "framework/module_handles.h"
@@ -13,7 +18,6 @@
 #include "res/resource.h"
 
 #include <windows.h>
-#include <shlobj.h>
 #include <shlwapi.h>
 
 void LaunchSequence::Run()
@@ -21,9 +25,12 @@ void LaunchSequence::Run()
     if (RefuseBesideRunningViewer() || !LocatePackage())
         return;
     ChooseViewer();
-    if (!ProposeExtractionFolder() || !ConfirmExtractionFolder())
+    if (!ProposeExtractionFolder() || !ConfirmExtractionFolder() || !PrepareExtractionFolder())
         return;
-    PrepareExtractionFolder();
+    ExtractAndLaunch();
+    // The folder was made by this run and holds nothing but what it extracted: whatever the way the run
+    // ends, nothing of it is left behind. A failure leaves the rest for no one to report to.
+    DeleteFolderTree(m_extractionFolder);
 }
 
 bool LaunchSequence::RefuseBesideRunningViewer()
@@ -91,10 +98,38 @@ bool LaunchSequence::ConfirmExtractionFolder()
     return true;
 }
 
-void LaunchSequence::PrepareExtractionFolder()
+bool LaunchSequence::PrepareExtractionFolder()
 {
-    // Not checked: a folder that cannot be made shows as entries that cannot be written.
-    ::SHCreateDirectoryExA(nullptr, m_extractionFolder, nullptr);
+    // A folder that was there before could hold files the deletion afterwards must not touch: the run
+    // extracts only into a folder it made itself.
+    m_extractionFolder = CreateFreshFolder(m_extractionFolder);
+    if (m_extractionFolder.IsEmpty()) {
+        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        return false;
+    }
     m_destination = m_extractionFolder;
     AppendSeparator(m_destination);
+    if (m_useWin32Viewer)
+        m_profilePath = ExtractProfile(m_packagePath, m_destination);
+    return true;
+}
+
+void LaunchSequence::ExtractAndLaunch()
+{
+    // Hidden until the extraction begins; its window is the application's main window from now on.
+    m_app.m_pMainWnd = &m_progress;
+    m_progress.Create(IDD_OFVIEWOPEN_DIALOG);
+    m_progress.ShowWindow(SW_SHOW);
+
+    const int total = CountPackageEntries(m_packagePath);
+    if (total == 0) {
+        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        return;
+    }
+    ExtractionJob job{0, total, m_packagePath, m_destination, &m_progress.m_bCancel};
+    ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
+    if (m_progress.m_bCancel != 0)
+        return;
+    m_progress.ShowWindow(SW_HIDE);
+    RunViewer(m_extractionFolder, m_useWin32Viewer);
 }

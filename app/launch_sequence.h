@@ -1,9 +1,11 @@
 #pragma once
 // One run of the launcher: refuses to start beside a running viewer, finds and measures the package
-// beside the launcher, chooses the viewer and prepares the extraction folder. Every failure the user
+// beside the launcher, chooses the viewer, extracts the package into a folder of its own behind the
+// progress dialog, starts the viewer and waits for it, and deletes the folder. Every failure the user
 // must know of is shown in a message box and ends the run.
 #include "framework/cstring.h"
 #include "framework/winapp.h"
+#include "ui/ofviewopen_dlg.h"
 
 #include <cstdint>
 
@@ -21,7 +23,8 @@ private:
     // Keeps the proposal when the temporary folder's drive has room for the package, else asks the
     // user for a folder; false when the user gave up.
     bool ConfirmExtractionFolder();
-    void PrepareExtractionFolder();
+    bool PrepareExtractionFolder();
+    void ExtractAndLaunch();
 
     CWinApp& m_app;
     CString m_packagePath;
@@ -32,4 +35,8 @@ private:
     CString m_extractionFolder;
     // The extraction folder with a trailing backslash: the root every entry is written under.
     CString m_destination;
+    // Where the 32-bit viewer's data profile was extracted to, for the environment check; else empty.
+    CString m_profilePath;
+    // Lives until the run ends, after the extraction folder is deleted.
+    COFViewOpenDlg m_progress;
 };

@@ -152,13 +152,17 @@ TEST(ExtractionDestination, RefusesARemovableChoiceAndEndsSilentlyWhenCancelled)
     EXPECT_EQ(uidriver::ListTree(removableChoice), std::vector<std::string>{"own.txt"});
 }
 
+// Even a folder of the user's that bears the extraction folder's name is left alone: the run makes a new
+// one beside it, and deletes only that one when it ends (here after the package fails to open).
 TEST(ExtractionDestination, AChosenFolderGetsAFolderOfItsOwn)
 {
     RemovableTemporaryBench bench;
     const std::string chosen = bench.Scratch() / "chosen";
     uidriver::MakeFolders(chosen + "\\keep");
+    uidriver::MakeFolders(chosen + "\\OFViewOpen-extract");
     uidriver::WriteWholeFile(chosen + "\\own.txt", "the user's");
     uidriver::WriteWholeFile(chosen + "\\keep\\ORBIS-FIELDView.exe", "the user's too");
+    uidriver::WriteWholeFile(chosen + "\\OFViewOpen-extract\\own.txt", "the user's as well");
     const auto chosenBefore = uidriver::ListTree(chosen);
     const auto launcher = bench.Start();
 
@@ -166,15 +170,22 @@ TEST(ExtractionDestination, AChosenFolderGetsAFolderOfItsOwn)
     ASSERT_NE(chooser, nullptr);
     ASSERT_TRUE(Choose(chooser, chosen));
     ASSERT_TRUE(uidriver::Click(uidriver::Child(chooser, IDOK)));
-    ASSERT_TRUE(launcher.Wait()) << "the launcher did not end by itself";
 
-    // The launcher's folder inside the chosen one; the user's files as they were.
-    auto expected = chosenBefore;
-    expected.push_back("OFViewOpen-extract\\");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(uidriver::ListTree(chosen), expected);
+    const HWND box = uidriver::WaitForMessageBox(launcher.Id());
+    ASSERT_NE(box, nullptr) << "the package that cannot be opened was not reported";
+    // The launcher's folder inside the chosen one, while the run lasts.
+    auto during = chosenBefore;
+    during.push_back("OFViewOpen-extract-2\\");
+    std::sort(during.begin(), during.end());
+    EXPECT_EQ(uidriver::ListTree(chosen), during);
+    ASSERT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
+    ASSERT_TRUE(launcher.Wait()) << "the launcher did not end after the message";
+
+    // The user's files as they were.
+    EXPECT_EQ(uidriver::ListTree(chosen), chosenBefore);
     EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\own.txt"), "the user's");
     EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\keep\\ORBIS-FIELDView.exe"), "the user's too");
+    EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\OFViewOpen-extract\\own.txt"), "the user's as well");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The launcher from its start to the extraction folder: the real OFViewOpen.exe in a fresh folder, with
 // its temporary folder pointed at a fresh folder too, in the user-interface language of the run.
+#include "catalogue_text.h"
 #include "disk.h"
 #include "message_box.h"
 #include "messages.h"
@@ -18,32 +19,14 @@ namespace {
 
 using uidriver::MessageBoxIcon;
 
-bool JapaneseUi()
-{
-    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE;
-}
-
-// A message of the catalogue in both languages, as the test's source holds it (UTF-8).
-struct CatalogueText {
-    const char* japanese;
-    const char* english;
-
-    std::string Expected() const
-    {
-        const auto text = uidriver::AnsiFromUtf8(JapaneseUi() ? japanese : english);
-        return text ? *text : std::string("(not representable)");
-    }
-};
-
 const CatalogueText kViewerRunning{"ORBIS-FIELDビューアーは既に起動されています。",
                                    "Orbis Field Processor has already been running."};
 const CatalogueText kPackageMissing{"OFView.qpkが存在しません。\nアプリケーションを終了します。",
                                     "OFView.qpk does not exist. \nExit the application."};
 const CatalogueText kPackageInvalid{"OFView.qpkが不正です。アプリケーションを終了します。",
                                     "OFView.qpk is invalid. Exit the application."};
-const CatalogueText kExtractionFailed{"OFView.qpkの展開に失敗しました。", "Failed to extract OFView.qpk."};
 
-enum class Package { None, Folder, Empty, Valid };
+enum class Package { None, Folder, Empty, Unreadable };
 
 // One launcher in its own folder beside a package, with an empty temporary folder of its own.
 class LauncherBench {
@@ -65,8 +48,8 @@ public:
         case Package::Empty:
             uidriver::WriteWholeFile(packagePath, "");
             break;
-        case Package::Valid:
-            uidriver::WriteWholeFile(packagePath, "PK\x05\x06 any bytes will do until extraction");
+        case Package::Unreadable:
+            uidriver::WriteWholeFile(packagePath, "PK\x05\x06 not a whole end record");
             break;
         }
     }
@@ -89,11 +72,6 @@ private:
     std::string exe_;
     std::string temporary_;
 };
-
-std::string LanguageTag()
-{
-    return JapaneseUi() ? "ja" : "en";
-}
 
 // Reads the launcher's message box, keeps its picture, presses OK and waits for the launcher to end.
 uidriver::MessageBoxContent AnswerMessageBox(const uidriver::Process& launcher, const std::string& shotName)
@@ -149,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackageRefusal, testing::ValuesIn(kRefusals),
 
 TEST(Launch, RefusesBesideARunningViewer)
 {
-    LauncherBench bench(Package::Valid);
+    LauncherBench bench(Package::Unreadable);
     const auto viewer = uidriver::Process::Start(TEST_VIEWER_EXE, {"/timeout:60000"});
     const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView", viewer.Id()});
     ASSERT_NE(viewerWindow, nullptr) << "the test viewer showed no window";
@@ -165,28 +143,29 @@ TEST(Launch, RefusesBesideARunningViewer)
     EXPECT_TRUE(viewer.Wait()) << "the test viewer did not end when closed";
 }
 
-TEST(Launch, CreatesTheExtractionFolderBesideAValidPackage)
+// The package is found and measured; it only fails when it is opened for extraction. The extraction
+// folder made for the run goes with it.
+TEST(Launch, AnUnreadablePackageFailsToExtractAndLeavesNothing)
 {
-    LauncherBench bench(Package::Valid);
-    const auto launcher = bench.Start();
-    // A message box would keep the launcher waiting.
-    ASSERT_TRUE(launcher.Wait()) << "the launcher did not end by itself";
-    EXPECT_EQ(launcher.ExitCode(), 0u);
-    EXPECT_EQ(bench.TemporaryContents(), std::vector<std::string>{"tempPath\\"});
+    LauncherBench bench(Package::Unreadable);
+    const auto content = AnswerMessageBox(bench.Start(), "unreadable-package");
+    EXPECT_EQ(content.text, kExtractionFailed.Expected());
+    EXPECT_EQ(content.title, "OFViewOpen");
+    EXPECT_TRUE(bench.TemporaryContents().empty());
 }
 
 // "表" is 0x95 0x5C in code page 932: a search that took its trail byte for a separator would look for
-// the package in another folder, and would cut the title short.
+// the package in another folder (and say it is missing), and would cut the title short.
 TEST(Launch, FindsItsPackageInAShiftJisPath)
 {
     const auto hyo = uidriver::AnsiFromUtf8("表");
     if (!hyo || ::GetACP() != 932)
         GTEST_SKIP() << "needs code page 932";
     for (const std::string& exeName : {std::string("OFViewOpen.exe"), *hyo + ".exe"}) {
-        LauncherBench bench(Package::Valid, *hyo, exeName);
-        const auto launcher = bench.Start();
-        ASSERT_TRUE(launcher.Wait()) << exeName << ": the launcher did not end by itself";
-        EXPECT_EQ(bench.TemporaryContents(), std::vector<std::string>{"tempPath\\"}) << exeName;
+        LauncherBench bench(Package::Unreadable, *hyo, exeName);
+        const auto content = AnswerMessageBox(bench.Start(), "shift-jis-package");
+        EXPECT_EQ(content.text, kExtractionFailed.Expected()) << exeName;
+        EXPECT_EQ(content.title, exeName.substr(0, exeName.size() - 4)) << exeName;
     }
     LauncherBench bench(Package::None, *hyo, *hyo + ".exe");
     const auto content = AnswerMessageBox(bench.Start(), "shift-jis-title");
@@ -196,7 +175,7 @@ TEST(Launch, FindsItsPackageInAShiftJisPath)
 
 TEST(Launch, WithoutATemporaryFolderSaysItCannotExtract)
 {
-    LauncherBench bench(Package::Valid);
+    LauncherBench bench(Package::Unreadable);
     // A temporary folder longer than a path may be: GetTempPathA gives none.
     const auto launcher = bench.Start("C:\\" + std::string(300, 'x'));
     const auto content = AnswerMessageBox(launcher, "no-temporary-folder");

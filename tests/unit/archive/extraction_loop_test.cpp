@@ -140,6 +140,17 @@ TEST(ExtractionLoop, RefusedNamesWriteNothing)
     EXPECT_FALSE(archive_test::Exists(loop.Destination() + "..\\outside.txt"));
 }
 
+// "\x95\x5C" is one character in code page 932 whose trail byte equals "\": the entry is a file all the same.
+TEST(ExtractionLoop, TrailByteBackslashMakesNoDirectoryEntryUnderCodePage932)
+{
+    if (::GetACP() != 932)
+        GTEST_SKIP() << "needs code page 932";
+    const std::string name = "data\\\x95\x5C";
+    LoopFixture loop({{name, "table"}});
+    EXPECT_EQ(loop.Run(1, 1), 1);
+    EXPECT_EQ(ReadBytes(loop.Destination() + name.c_str()), "table");
+}
+
 struct TreeCase {
     const char* what;
     std::vector<PackageEntry> entries;

@@ -5,6 +5,7 @@
 #include "archive/path_functions.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
+#include "framework/mbcs.h"
 
 #include <package_password.h>
 
@@ -27,7 +28,7 @@ unsigned ReadLittleEndian(const std::string& bytes, std::size_t at, int size)
 void AddEntry(skZipIO& zip, const PackageEntry& entry, const CString& work)
 {
     bool added = false;
-    if (!entry.name.empty() && entry.name.back() == '\\') {
+    if (fw::mbcs::EndsWith(entry.name.c_str(), static_cast<int>(entry.name.size()), '\\')) {
         const CString folder = work + "folder-entry\\" + entry.name.c_str();
         CreatePathFolders(folder);
         added = zip.AddPath(folder, work + "folder-entry\\");

@@ -1,0 +1,187 @@
+// The whole run of the real launcher beside a real package of the test viewer: extraction behind the
+// progress dialog, the viewer started and handed the foreground, the wait for its end and the clean-up;
+// Cancel, a package without entries, and the About box.
+#include "catalogue_text.h"
+#include "disk.h"
+#include "message_box.h"
+#include "messages.h"
+#include "poll.h"
+#include "process.h"
+#include "screenshot.h"
+#include "viewer_package.h"
+#include "window_find.h"
+#include "window_state.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using uidriver::Timeout;
+
+constexpr int kProgressBarId = 1000;
+constexpr int kCancelButtonId = 1002;
+constexpr Timeout kRunTimeout{60000};
+// Enough entries that the extraction is still under way while the test acts on the dialog.
+constexpr int kLargePackageFiles = 12000;
+const CatalogueText kAboutTitle{"バージョン情報 OFViewOpen", "Version Information OFViewOpen"};
+
+// Made once for the tests that need the extraction to last.
+const std::string& LargePackage()
+{
+    static const uidriver::ScratchFolder folder("large-package");
+    static const std::string package = [] {
+        MakeViewerPackage(folder / "OFView.qpk", folder / "viewer", {0, kLargePackageFiles});
+        return folder / "OFView.qpk";
+    }();
+    return package;
+}
+
+std::string ScreenshotPath(const std::string& name)
+{
+    return std::string(SCREENSHOT_DIR) + "/" + name + "-" + LanguageTag() + ".png";
+}
+
+// The launcher's dialogs: the progress dialog is the one with the progress bar.
+HWND FindLauncherDialog(DWORD launcher, bool progress, bool visibleOnly = true)
+{
+    for (const HWND dialog : uidriver::FindWindows({"#32770", "", launcher, visibleOnly}))
+        if ((uidriver::Child(dialog, kProgressBarId) != nullptr) == progress)
+            return dialog;
+    return nullptr;
+}
+
+HWND WaitForProgressDialog(DWORD launcher)
+{
+    return uidriver::PollUntil([&] { return FindLauncherDialog(launcher, true); }, kRunTimeout);
+}
+
+std::string ReportValue(const ViewerPackageBench& bench, const std::string& key)
+{
+    const auto report = bench.ViewerReport();
+    if (!report)
+        return {};
+    const auto value = report->find(key);
+    return value == report->end() ? std::string() : value->second;
+}
+
+struct RunCase {
+    const char* name;
+    std::vector<std::string> args;
+    long viewerDelayMs;
+    // Folder of the viewer that runs, below the extraction folder.
+    const char* viewerFolder;
+};
+
+const RunCase kRuns[] = {
+    {"viewer_from_extraction_folder", {}, 0, ""},
+    {"win32_viewer_with_switch", {"-win32"}, 0, "\\Win32"},
+    {"viewer_window_after_3_seconds", {}, 3000, ""},
+    {"viewer_ending_without_window", {}, -1, ""},
+};
+
+class FullRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(FullRun, StartsTheViewerWaitsForItAndCleansUp)
+{
+    const RunCase& c = GetParam();
+    ViewerPackageBench bench({c.viewerDelayMs, 0});
+    const auto launcher = bench.Start(c.args);
+
+    ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
+        << "the viewer was not started";
+    const std::string viewerPath = bench.ExtractionFolder() + c.viewerFolder + "\\ORBIS-FIELDView.exe";
+    EXPECT_EQ(ReportValue(bench, "path"), viewerPath);
+    EXPECT_EQ(ReportValue(bench, "commandline"), "\"" + viewerPath + "\"");
+    EXPECT_EQ(ReportValue(bench, "folder"), bench.WorkingFolder());
+
+    if (c.viewerDelayMs >= 0) {
+        EXPECT_FALSE(launcher.ExitCode()) << "the launcher ended before the viewer showed a window";
+        EXPECT_TRUE(uidriver::PollUntil([&] { return ReportValue(bench, "foreground") == "1"; }, kRunTimeout))
+            << "the viewer's window never had the foreground";
+        const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"});
+        ASSERT_NE(viewerWindow, nullptr);
+        EXPECT_FALSE(launcher.Wait(Timeout{500})) << "the launcher ended while the viewer runs";
+        const HWND progress = FindLauncherDialog(launcher.Id(), true, false);
+        EXPECT_NE(progress, nullptr);
+        EXPECT_FALSE(uidriver::IsVisible(progress)) << "the progress dialog stays up beside the viewer";
+        EXPECT_TRUE(uidriver::FolderExists(bench.ExtractionFolder()));
+        EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
+    }
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
+    EXPECT_EQ(ReportValue(bench, "window"), c.viewerDelayMs >= 0 ? "1" : "0");
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "the extraction folder stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullRun, testing::ValuesIn(kRuns),
+                         [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST(LaunchRun, CancelSkipsTheViewerAndDeletesTheFolder)
+{
+    ViewerPackageBench bench(ViewerPackageBench::CopyOf{LargePackage()});
+    const auto launcher = bench.Start();
+    const HWND dialog = WaitForProgressDialog(launcher.Id());
+    ASSERT_NE(dialog, nullptr) << "no progress dialog";
+    const HWND bar = uidriver::Child(dialog, kProgressBarId);
+    const HWND cancel = uidriver::Child(dialog, kCancelButtonId);
+    ASSERT_TRUE(uidriver::PollUntil([&] { return uidriver::Send(bar, PBM_GETPOS) > 0; }, kRunTimeout))
+        << "the progress bar never moved";
+    uidriver::SaveScreenshot(ScreenshotPath("progress"), dialog);
+    ASSERT_TRUE(uidriver::FolderExists(bench.ExtractionFolder()));
+
+    EXPECT_TRUE(uidriver::IsEnabled(cancel));
+    EXPECT_TRUE(uidriver::Click(cancel));
+    EXPECT_TRUE(uidriver::PollUntil([&] { return !uidriver::IsEnabled(cancel); })) << "Cancel did not grey";
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Cancel";
+    EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started after Cancel";
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "the extraction folder stayed";
+}
+
+TEST(LaunchRun, APackageWithoutEntriesFailsAfterTheProgressDialogShowed)
+{
+    ViewerPackageBench bench(ViewerPackageBench::EmptyArchive{});
+    const auto launcher = bench.Start();
+    const HWND box = uidriver::WaitForMessageBox(launcher.Id(), kRunTimeout);
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_NE(FindLauncherDialog(launcher.Id(), true), nullptr) << "the progress dialog was not shown";
+    EXPECT_EQ(uidriver::ReadMessageBox(box).text, kExtractionFailed.Expected());
+    EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
+    ASSERT_TRUE(launcher.Wait()) << "the launcher did not end after OK";
+    EXPECT_FALSE(bench.ViewerReport());
+    EXPECT_TRUE(bench.TemporaryContents().empty());
+}
+
+// The About item's command is 16; the system keeps the low four bits of a command for itself.
+TEST(LaunchRun, SystemCommandsSixteenToThirtyOneOpenTheAboutBox)
+{
+    ViewerPackageBench bench(ViewerPackageBench::CopyOf{LargePackage()});
+    const auto launcher = bench.Start();
+    const HWND dialog = WaitForProgressDialog(launcher.Id());
+    ASSERT_NE(dialog, nullptr) << "no progress dialog";
+
+    for (const WPARAM command : {WPARAM{16}, WPARAM{31}}) {
+        EXPECT_TRUE(uidriver::Post(dialog, WM_SYSCOMMAND, command, 0));
+        const HWND about = uidriver::PollUntil([&] { return FindLauncherDialog(launcher.Id(), false); });
+        ASSERT_NE(about, nullptr) << "command " << command << " opened no About box";
+        const std::string title = uidriver::Text(about);
+        EXPECT_EQ(title, kAboutTitle.Expected());
+        if (command == 16)
+            uidriver::SaveScreenshot(ScreenshotPath("about"), about);
+        EXPECT_TRUE(uidriver::Click(uidriver::Child(about, IDOK)));
+        EXPECT_TRUE(uidriver::PollUntil([&] { return !::IsWindow(about); })) << "the About box stayed";
+    }
+    // Sent, not posted: the answer comes only after the command was handled.
+    uidriver::Send(dialog, WM_SYSCOMMAND, 32, 0);
+    EXPECT_EQ(FindLauncherDialog(launcher.Id(), false), nullptr) << "command 32 opened a window";
+
+    EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, kCancelButtonId)));
+    EXPECT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Cancel";
+}
+
+} // namespace

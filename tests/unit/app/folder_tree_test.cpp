@@ -1,0 +1,114 @@
+#include "app/folder_tree.h"
+#include "scratch_folder.h"
+#include "unix_link.h"
+
+#include "framework/unique_handle.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlwapi.h>
+
+namespace {
+
+bool Exists(const CString& path)
+{
+    return ::PathFileExistsA(path) != FALSE;
+}
+
+// A tree of files and folders two levels deep under scratch\tree.
+CString MakeTree(ScratchFolder& scratch)
+{
+    const CString tree = scratch.AddFolder("tree");
+    scratch.AddFile("tree\\a.txt", "a");
+    scratch.AddFolder("tree\\sub");
+    scratch.AddFile("tree\\sub\\b.bin", "bb");
+    scratch.AddFolder("tree\\sub\\deeper");
+    scratch.AddFile("tree\\sub\\deeper\\c", "");
+    scratch.AddFolder("tree\\empty");
+    return tree;
+}
+
+TEST(DeleteFolderTree, RemovesANestedTree)
+{
+    for (const char* suffix : {"", "\\"}) {
+        ScratchFolder scratch;
+        const CString tree = MakeTree(scratch);
+        EXPECT_TRUE(DeleteFolderTree(tree + suffix)) << "suffix '" << suffix << "'";
+        EXPECT_FALSE(Exists(tree));
+    }
+}
+
+TEST(DeleteFolderTree, AMissingFolderCountsAsDeleted)
+{
+    ScratchFolder scratch;
+    EXPECT_TRUE(DeleteFolderTree(scratch.Path() + "never-made"));
+}
+
+TEST(DeleteFolderTree, LeavesAFileOfThatNameAlone)
+{
+    ScratchFolder scratch;
+    const CString file = scratch.AddFile("tree", "not a folder");
+    EXPECT_FALSE(DeleteFolderTree(file));
+    EXPECT_TRUE(Exists(file));
+}
+
+// Wine keeps no read-only attribute on folders, so only a file carries it here.
+TEST(DeleteFolderTree, AReadOnlyEntryStopsIt)
+{
+    ScratchFolder scratch;
+    const CString tree = MakeTree(scratch);
+    const CString entry = tree + "\\sub\\b.bin";
+    ASSERT_TRUE(::SetFileAttributesA(entry, FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(DeleteFolderTree(tree));
+    EXPECT_TRUE(Exists(entry));
+    ::SetFileAttributesA(entry, FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(DeleteFolderTree, AFileHeldOpenStopsIt)
+{
+    ScratchFolder scratch;
+    const CString tree = MakeTree(scratch);
+    const CString held = tree + "\\sub\\b.bin";
+    {
+        const fw::UniqueFileHandle file(
+            ::CreateFileA(held, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(DeleteFolderTree(tree));
+        EXPECT_TRUE(Exists(held));
+    }
+    EXPECT_TRUE(DeleteFolderTree(tree));
+    EXPECT_FALSE(Exists(tree));
+}
+
+// A folder link inside the tree is removed as a link, or, where the platform cannot open a link itself
+// (Wine 8 resolves it), left in place with the tree reported as not deleted. Behind it nothing is touched,
+// not even an empty folder that a followed link would have removed.
+TEST(DeleteFolderTree, NeverFollowsAFolderLinkInsideTheTree)
+{
+    if (!RunningUnderWine())
+        GTEST_SKIP() << "links are made with the host's ln under Wine";
+    ScratchFolder scratch;
+    const CString tree = MakeTree(scratch);
+    scratch.AddFolder("outside");
+    const CString kept = scratch.AddFile("outside\\kept.txt", "keep me");
+    scratch.AddFolder("outside\\inner");
+    const CString keptDeeper = scratch.AddFile("outside\\inner\\kept-too.txt", "keep me too");
+    const CString emptyOutside = scratch.AddFolder("empty-outside");
+    const CString links[] = {tree + "\\sub\\link", tree + "\\empty-link"};
+    ASSERT_TRUE(MakeUnixSymlink(scratch.Path() + "outside", links[0]));
+    ASSERT_TRUE(MakeUnixSymlink(emptyOutside, links[1]));
+    for (const CString& link : links)
+        ASSERT_EQ(::GetFileAttributesA(link), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+
+    const bool deleted = DeleteFolderTree(tree);
+    EXPECT_EQ(deleted, !Exists(tree));
+    if (!deleted) {
+        EXPECT_TRUE(Exists(links[0]) || Exists(links[1]));
+    }
+    EXPECT_TRUE(Exists(kept));
+    EXPECT_TRUE(Exists(keptDeeper));
+    EXPECT_TRUE(Exists(emptyOutside));
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// Symbolic links for tests under Wine: a Linux symlink shows to Windows programs as a reparse point
+// (a folder link as FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT).
+#include "framework/cstring.h"
+
+// True under Wine, where host symbolic links can be made.
+bool RunningUnderWine();
+
+// Makes link point at target (both Windows paths) with the host's "ln -s". False when that failed.
+bool MakeUnixSymlink(const CString& target, const CString& link);
