@@ -3,6 +3,8 @@
 #include "framework/message_box.h"
 #include "framework/module_handles.h"
 #include "framework/resource_string.h"
+#include "framework/winapp.h"
+#include "framework/wnd.h"
 #include "res/resource.h"
 
 #include <shlobj.h>
@@ -12,6 +14,16 @@ namespace {
 constexpr int kFileSystemNameLength = 128;
 // BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE
 constexpr UINT kChooserFlags = 0x41;
+
+// The application's main window, else the thread's active one. Before the progress dialog exists the
+// launcher has neither: then the chooser has no owner.
+HWND ChooserOwner()
+{
+    const CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
+        return app->m_pMainWnd->m_hWnd;
+    return ::GetActiveWindow();
+}
 
 } // namespace
 
@@ -42,8 +54,7 @@ bool BrowseForExtractionFolder(CString title, CString& folder)
     ::lstrcpynA(initial, folder, MAX_PATH);
 
     BROWSEINFOA info{};
-    // Before the progress dialog exists the launcher has no window: then the chooser has no owner.
-    info.hwndOwner = ::GetActiveWindow();
+    info.hwndOwner = ChooserOwner();
     info.pszDisplayName = chosen;
     info.lpszTitle = title;
     info.ulFlags = kChooserFlags;

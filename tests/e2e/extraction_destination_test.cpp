@@ -1,48 +1,33 @@
 // The launcher whose temporary folder lies on a removable drive: the folder chooser, the refusal of an
 // unusable choice, giving up, and a chosen folder that already holds files of its own.
+#include "catalogue_text.h"
 #include "disk.h"
 #include "folder_chooser.h"
 #include "message_box.h"
 #include "messages.h"
 #include "process.h"
 #include "screenshot.h"
-#include "text_encoding.h"
 #include "tree_view.h"
+#include "viewer_package.h"
 #include "window_find.h"
 #include "window_state.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
 namespace {
 
-bool JapaneseUi()
-{
-    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE;
-}
+constexpr uidriver::Timeout kRunTimeout{60000};
 
-std::string Catalogue(const char* japanese, const char* english)
-{
-    const auto text = uidriver::AnsiFromUtf8(JapaneseUi() ? japanese : english);
-    return text ? *text : std::string("(not representable)");
-}
-
-std::string ChooserTitle()
-{
-    return Catalogue("展開先の指定", "Specify the extraction location");
-}
-
-std::string RefusalText()
-{
-    return Catalogue("指定したフォルダーには展開できません。\n以下の条件に当てはまっていないかご確認ください。\n"
-                     "・ローカルドライブ以外を指定している。\n・ハードディスク容量が少ないドライブを指定している。",
-        "Can not extract to the specified folder. \nPlease confirm that the conditions do not match the "
-        "following. \n-Other than local drive is specified. \n-Specifying the drive with little capacity.");
-}
+const CatalogueText kChooserTitle{"展開先の指定", "Specify the extraction location"};
+const CatalogueText kRefusal{
+    "指定したフォルダーには展開できません。\n以下の条件に当てはまっていないかご確認ください。\n"
+    "・ローカルドライブ以外を指定している。\n・ハードディスク容量が少ないドライブを指定している。",
+    "Can not extract to the specified folder. \nPlease confirm that the conditions do not match the following. "
+    "\n-Other than local drive is specified. \n-Specifying the drive with little capacity."};
 
 // A folder on the removable test drive, removed with everything in it afterwards.
 class RemovableFolder {
@@ -61,33 +46,11 @@ private:
     std::string path_;
 };
 
-// One launcher beside a package, whose temporary folder lies on the removable drive. A folder "tempPath"
-// is left there from an earlier run, so the chooser can show it selected.
-class RemovableTemporaryBench {
+// The removable drive's folder for the launcher's temporary folder. A folder "tempPath" is left there
+// from an earlier run, so the chooser can show it selected.
+class RemovableTemporaryFolder : public RemovableFolder {
 public:
-    RemovableTemporaryBench()
-    {
-        uidriver::MakeFolders(launcherFolder_);
-        uidriver::CopyFileTo(OFVIEWOPEN_EXE, exe_);
-        uidriver::WriteWholeFile(launcherFolder_ + "\\OFView.qpk", "PK\x05\x06 any bytes will do until extraction");
-        uidriver::MakeFolders(temporary_.Path() + "\\tempPath");
-    }
-
-    uidriver::Process Start() const
-    {
-        return uidriver::Process::Start(
-            {exe_, {}, scratch_.Path(), {{"TMP", temporary_.Path()}, {"TEMP", temporary_.Path()}}});
-    }
-
-    const uidriver::ScratchFolder& Scratch() const { return scratch_; }
-    std::vector<std::string> Temporary() const { return uidriver::ListTree(temporary_.Path()); }
-    std::vector<std::string> Launcher() const { return uidriver::ListTree(launcherFolder_); }
-
-private:
-    uidriver::ScratchFolder scratch_{"destination"};
-    RemovableFolder temporary_{"temp"};
-    std::string launcherFolder_ = scratch_ / "launcher";
-    std::string exe_ = launcherFolder_ + "\\OFViewOpen.exe";
+    RemovableTemporaryFolder() : RemovableFolder("temp") { uidriver::MakeFolders(Path() + "\\tempPath"); }
 };
 
 // Selects folder in the chooser. Wine's chooser now and then misses a folder made just before it
@@ -108,7 +71,7 @@ HWND WaitForProposingChooser(const uidriver::Process& launcher, const std::strin
     std::vector<std::string> statics;
     for (HWND control : uidriver::Children(chooser, "Static"))
         statics.push_back(uidriver::Text(control));
-    EXPECT_NE(std::find(statics.begin(), statics.end(), ChooserTitle()), statics.end());
+    EXPECT_NE(std::find(statics.begin(), statics.end(), kChooserTitle.Expected()), statics.end());
     EXPECT_EQ(uidriver::TreeViewSelection(uidriver::ChildByClass(chooser, "SysTreeView32")), "tempPath");
     uidriver::SaveScreenshot(uidriver::ScreenshotFile(SCREENSHOT_DIR, "destination-" + shotName), chooser);
     return chooser;
@@ -116,13 +79,13 @@ HWND WaitForProposingChooser(const uidriver::Process& launcher, const std::strin
 
 TEST(ExtractionDestination, RefusesARemovableChoiceAndEndsSilentlyWhenCancelled)
 {
-    RemovableTemporaryBench bench;
+    RemovableTemporaryFolder temporary;
+    ViewerPackageBench bench({0, 0}, temporary.Path());
     RemovableFolder removable("choice");
     const std::string removableChoice = removable.Path() + "\\folder";
     uidriver::MakeFolders(removableChoice);
     uidriver::WriteWholeFile(removableChoice + "\\own.txt", "the user's");
-    const auto temporaryBefore = bench.Temporary();
-    const auto launcherBefore = bench.Launcher();
+    const auto temporaryBefore = bench.TemporaryContents();
     const auto launcher = bench.Start();
 
     HWND chooser = WaitForProposingChooser(launcher, "chooser");
@@ -134,7 +97,7 @@ TEST(ExtractionDestination, RefusesARemovableChoiceAndEndsSilentlyWhenCancelled)
     ASSERT_NE(box, nullptr) << "the removable drive was not refused";
     const auto refusal = uidriver::ReadMessageBox(box);
     uidriver::SaveScreenshot(uidriver::ScreenshotFile(SCREENSHOT_DIR, "destination-refused"), box);
-    EXPECT_EQ(refusal.text, RefusalText());
+    EXPECT_EQ(refusal.text, kRefusal.Expected());
     EXPECT_EQ(refusal.title, "OFViewOpen");
     EXPECT_STREQ(uidriver::IconName(refusal.icon), uidriver::IconName(uidriver::MessageBoxIcon::Warning));
     EXPECT_EQ(refusal.buttons.size(), 1u);
@@ -147,22 +110,22 @@ TEST(ExtractionDestination, RefusesARemovableChoiceAndEndsSilentlyWhenCancelled)
     // A message box would keep the launcher waiting.
     ASSERT_TRUE(launcher.Wait()) << "the launcher did not end when the chooser was cancelled";
     EXPECT_EQ(launcher.ExitCode(), 0u);
-    EXPECT_EQ(bench.Temporary(), temporaryBefore);
-    EXPECT_EQ(bench.Launcher(), launcherBefore);
+    EXPECT_EQ(bench.TemporaryContents(), temporaryBefore);
+    EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started";
     EXPECT_EQ(uidriver::ListTree(removableChoice), std::vector<std::string>{"own.txt"});
 }
 
-// Even a folder of the user's that bears the extraction folder's name is left alone: the run makes a new
-// one beside it, and deletes only that one when it ends (here after the package fails to open).
-TEST(ExtractionDestination, AChosenFolderGetsAFolderOfItsOwn)
+TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)
 {
-    RemovableTemporaryBench bench;
-    const std::string chosen = bench.Scratch() / "chosen";
+    RemovableTemporaryFolder temporary;
+    ViewerPackageBench bench({0, 0}, temporary.Path());
+    const std::string chosen = bench.WorkingFolder() + "\\chosen";
     uidriver::MakeFolders(chosen + "\\keep");
-    uidriver::MakeFolders(chosen + "\\OFViewOpen-extract");
     uidriver::WriteWholeFile(chosen + "\\own.txt", "the user's");
     uidriver::WriteWholeFile(chosen + "\\keep\\ORBIS-FIELDView.exe", "the user's too");
-    uidriver::WriteWholeFile(chosen + "\\OFViewOpen-extract\\own.txt", "the user's as well");
+    // A folder of the name the launcher gives its own: taken, so the launcher makes another.
+    uidriver::MakeFolders(chosen + "\\OFViewOpen-extract");
+    uidriver::WriteWholeFile(chosen + "\\OFViewOpen-extract\\kept.txt", "kept");
     const auto chosenBefore = uidriver::ListTree(chosen);
     const auto launcher = bench.Start();
 
@@ -171,21 +134,19 @@ TEST(ExtractionDestination, AChosenFolderGetsAFolderOfItsOwn)
     ASSERT_TRUE(Choose(chooser, chosen));
     ASSERT_TRUE(uidriver::Click(uidriver::Child(chooser, IDOK)));
 
-    const HWND box = uidriver::WaitForMessageBox(launcher.Id());
-    ASSERT_NE(box, nullptr) << "the package that cannot be opened was not reported";
-    // The launcher's folder inside the chosen one, while the run lasts.
-    auto during = chosenBefore;
-    during.push_back("OFViewOpen-extract-2\\");
-    std::sort(during.begin(), during.end());
-    EXPECT_EQ(uidriver::ListTree(chosen), during);
-    ASSERT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
-    ASSERT_TRUE(launcher.Wait()) << "the launcher did not end after the message";
+    ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
+        << "the viewer was not started";
+    EXPECT_EQ(bench.ViewerReport()->at("path"), chosen + "\\OFViewOpen-extract-2\\ORBIS-FIELDView.exe");
+    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+    ASSERT_NE(viewerWindow, nullptr);
+    EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
 
-    // The user's files as they were.
     EXPECT_EQ(uidriver::ListTree(chosen), chosenBefore);
     EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\own.txt"), "the user's");
     EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\keep\\ORBIS-FIELDView.exe"), "the user's too");
-    EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\OFViewOpen-extract\\own.txt"), "the user's as well");
+    EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\OFViewOpen-extract\\kept.txt"), "kept");
+    EXPECT_EQ(bench.TemporaryContents(), std::vector<std::string>{"tempPath\\"});
 }
 
 } // namespace

@@ -42,9 +42,9 @@ void MakeViewerPackage(const std::string& packagePath, const std::string& workFo
     Pack(workFolder, packagePath);
 }
 
-ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options)
+ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options, const std::string& temporaryFolder)
 {
-    MakeLauncherFolder();
+    MakeLauncherFolder(temporaryFolder);
     MakeViewerPackage(launcherFolder_ + "\\OFView.qpk", scratch_ / "viewer", options);
 }
 
@@ -61,10 +61,10 @@ ViewerPackageBench::ViewerPackageBench(EmptyArchive)
     uidriver::WriteWholeFile(launcherFolder_ + "\\OFView.qpk", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
 }
 
-void ViewerPackageBench::MakeLauncherFolder()
+void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder)
 {
     launcherFolder_ = scratch_ / "launcher";
-    temporary_ = scratch_ / "temp";
+    temporary_ = temporaryFolder.empty() ? scratch_ / "temp" : temporaryFolder;
     report_ = scratch_ / "viewer-report.txt";
     uidriver::MakeFolders(launcherFolder_);
     uidriver::MakeFolders(temporary_);

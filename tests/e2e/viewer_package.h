@@ -25,7 +25,9 @@ void MakeViewerPackage(const std::string& packagePath, const std::string& workFo
 
 class ViewerPackageBench {
 public:
-    explicit ViewerPackageBench(const ViewerPackageOptions& options);
+    // temporaryFolder: the launcher's temporary folder, which must exist; empty: a fresh one in the
+    // scratch folder.
+    explicit ViewerPackageBench(const ViewerPackageOptions& options, const std::string& temporaryFolder = {});
     // A copy of a package made before.
     struct CopyOf {
         std::string package;
@@ -49,7 +51,7 @@ public:
     std::vector<std::string> TemporaryContents() const { return uidriver::ListTree(temporary_); }
 
 private:
-    void MakeLauncherFolder();
+    void MakeLauncherFolder(const std::string& temporaryFolder = {});
 
     uidriver::ScratchFolder scratch_{"run"};
     std::string launcherFolder_;
