@@ -71,13 +71,10 @@ void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder)
     uidriver::CopyFileTo(LAUNCHER_EXE, launcherFolder_ + "\\OFViewOpen.exe");
 }
 
-uidriver::Process ViewerPackageBench::Start(const std::vector<std::string>& args,
-                                            const std::vector<std::pair<std::string, std::string>>& environment) const
+uidriver::Process ViewerPackageBench::Start(const std::vector<std::string>& args) const
 {
-    std::vector<std::pair<std::string, std::string>> variables{
-        {"TMP", temporary_}, {"TEMP", temporary_}, {"OFVIEW_TEST_VIEWER_REPORT", report_}};
-    variables.insert(variables.end(), environment.begin(), environment.end());
-    return uidriver::Process::Start({launcherFolder_ + "\\OFViewOpen.exe", args, scratch_.Path(), variables});
+    return uidriver::Process::Start({launcherFolder_ + "\\OFViewOpen.exe", args, scratch_.Path(),
+                                     {{"TMP", temporary_}, {"TEMP", temporary_}, {"OFVIEW_TEST_VIEWER_REPORT", report_}}});
 }
 
 std::optional<std::map<std::string, std::string>> ViewerPackageBench::ViewerReport() const

@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct ViewerPackageOptions {
@@ -37,10 +36,8 @@ public:
     struct EmptyArchive {};
     explicit ViewerPackageBench(EmptyArchive);
 
-    // Starts the launcher from the scratch folder (not its own) with the given arguments, and the
-    // given variables added to its environment.
-    uidriver::Process Start(const std::vector<std::string>& args = {},
-                            const std::vector<std::pair<std::string, std::string>>& environment = {}) const;
+    // Starts the launcher from the scratch folder (not its own) with the given arguments.
+    uidriver::Process Start(const std::vector<std::string>& args = {}) const;
 
     // The lines "key=value" the test viewer last wrote, or nothing before it wrote any.
     std::optional<std::map<std::string, std::string>> ViewerReport() const;
