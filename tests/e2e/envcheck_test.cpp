@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,25 +51,46 @@ const CatalogueText kOS64{" (64ビット) ", " (64 bit) "};
 
 const char* const kHardLimitProfile = "[PCTree]\r\nAllCount=200000001\r\n";
 
-// The Windows version Wine reports to OFViewOpen.exe, for as long as the object lives.
+// The Windows version Wine reports to OFViewOpen.exe, for as long as the object lives; afterwards the
+// prefix's settings are as they were (a new process reads them when it starts).
 class WindowsVersion {
 public:
     explicit WindowsVersion(const char* version)
     {
-        HKEY key = nullptr;
-        EXPECT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+        DWORD disposition = 0;
+        EXPECT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                      nullptr, &key_, &disposition),
             ERROR_SUCCESS);
-        EXPECT_EQ(::RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+        createdKey_ = disposition == REG_CREATED_NEW_KEY;
+        char previous[64] = {};
+        DWORD size = sizeof previous - 1;
+        if (::RegQueryValueExA(key_, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(previous), &size)
+            == ERROR_SUCCESS)
+            previous_ = std::string(previous);
+        EXPECT_EQ(::RegSetValueExA(key_, kValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
                       static_cast<DWORD>(std::strlen(version) + 1)),
             ERROR_SUCCESS);
-        ::RegCloseKey(key);
     }
-    ~WindowsVersion() { ::RegDeleteTreeA(HKEY_CURRENT_USER, kKey); }
+    ~WindowsVersion()
+    {
+        if (previous_)
+            ::RegSetValueExA(key_, kValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(previous_->c_str()),
+                static_cast<DWORD>(previous_->size() + 1));
+        else
+            ::RegDeleteValueA(key_, kValue);
+        ::RegCloseKey(key_);
+        if (createdKey_)
+            ::RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    }
     WindowsVersion(const WindowsVersion&) = delete;
     WindowsVersion& operator=(const WindowsVersion&) = delete;
 
 private:
     static constexpr const char* kKey = "Software\\Wine\\AppDefaults\\OFViewOpen.exe";
+    static constexpr const char* kValue = "Version";
+    HKEY key_ = nullptr;
+    bool createdKey_ = false;
+    std::optional<std::string> previous_;
 };
 
 // The check dialog is the launcher's dialog with the message list.
