@@ -4,23 +4,16 @@
 #include "archive/extraction_job.h"
 #include "archive/zip_io.h"
 #include "framework/unique_handle.h"
-#include "scratch_folder.h"
+#include "tests/unit/support/file_bytes.h"
+#include "tests/unit/support/scratch_folder.h"
 
 #include <package_password.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-std::string ReadBytes(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs the worker on a suspended-then-resumed thread, waits for it, and returns its exit code.
 DWORD RunWorker(ExtractionJob& job)

@@ -1,5 +1,5 @@
 #include "app/folder_tree.h"
-#include "scratch_folder.h"
+#include "tests/unit/support/scratch_folder.h"
 #include "unix_link.h"
 
 #include "framework/unique_handle.h"

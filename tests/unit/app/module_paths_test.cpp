@@ -1,6 +1,6 @@
 #include "app/module_paths.h"
 
-#include "scratch_folder.h"
+#include "tests/unit/support/scratch_folder.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "app/package_size.h"
 
-#include "scratch_folder.h"
+#include "tests/unit/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

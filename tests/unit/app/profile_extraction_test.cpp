@@ -1,5 +1,5 @@
 #include "app/profile_extraction.h"
-#include "scratch_folder.h"
+#include "tests/unit/support/scratch_folder.h"
 
 #include "archive/zip_io.h"
 #include "framework/cfile.h"

@@ -4,32 +4,11 @@
 #include "framework/unique_handle.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace archive_test {
 
 namespace {
-
-void RemoveTree(const CString& folder)
-{
-    CFileFind finder;
-    bool more = finder.FindFile(folder + "*");
-    while (more) {
-        more = finder.FindNextFile();
-        if (finder.IsDots())
-            continue;
-        const CString path = finder.GetFilePath();
-        ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-        if (finder.IsDirectory())
-            RemoveTree(path + "\\");
-        else
-            ::DeleteFileA(path);
-    }
-    finder.Close();
-    ::RemoveDirectoryA(folder);
-}
 
 void CollectTree(const CString& root, const CString& relative, std::vector<std::string>& out)
 {
@@ -50,42 +29,6 @@ void CollectTree(const CString& root, const CString& relative, std::vector<std::
 }
 
 } // namespace
-
-ScratchFolder::ScratchFolder()
-{
-    char temp[MAX_PATH];
-    char unique[MAX_PATH];
-    if (!::GetTempPathA(MAX_PATH, temp) || !::GetTempFileNameA(temp, "zt", 0, unique))
-        throw std::runtime_error("no temporary name");
-    ::DeleteFileA(unique);
-    if (!::CreateDirectoryA(unique, nullptr))
-        throw std::runtime_error("no scratch folder");
-    path_ = CString(unique) + "\\";
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    RemoveTree(path_);
-}
-
-void WriteBytes(const char* path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error(std::string("cannot write ") + path);
-}
-
-std::string ReadBytes(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool Exists(const char* path)
-{
-    return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
-}
 
 std::vector<std::string> ListTree(const char* folder)
 {

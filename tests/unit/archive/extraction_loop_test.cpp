@@ -2,6 +2,8 @@
 #include "archive/extraction_loop.h"
 
 #include "archive_test_support.h"
+#include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/file_bytes.h"
 #include "package_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +19,6 @@ using archive_test::ExpectedTree;
 using archive_test::ListTree;
 using archive_test::NoiseBytes;
 using archive_test::PackageEntry;
-using archive_test::ReadBytes;
-using archive_test::ScratchFolder;
 
 // A package and an empty destination in a scratch folder.
 class LoopFixture {
@@ -137,7 +137,7 @@ TEST(ExtractionLoop, RefusedNamesWriteNothing)
     LoopFixture loop({{"..\\outside.txt", "out"}, {std::string(270, 'n'), "long"}, {"inside.txt", "in"}});
     EXPECT_EQ(loop.Run(2, 3), 3);
     loop.ExpectExtracted({{"inside.txt", "in"}});
-    EXPECT_FALSE(archive_test::Exists(loop.Destination() + "..\\outside.txt"));
+    EXPECT_FALSE(Exists(loop.Destination() + "..\\outside.txt"));
 }
 
 // "\x95\x5C" is one character in code page 932 whose trail byte equals "\": the entry is a file all the same.

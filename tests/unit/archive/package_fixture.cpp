@@ -1,6 +1,6 @@
 #include "package_fixture.h"
 
-#include "archive_test_support.h"
+#include "tests/unit/support/file_bytes.h"
 
 #include "archive/path_functions.h"
 #include "archive/zip_io.h"

@@ -1,7 +1,10 @@
 #include "archive/entry_name.h"
 #include "archive/path_functions.h"
 
-#include "archive_test_support.h"
+#include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/file_bytes.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,6 @@
 
 namespace {
 
-using archive_test::ScratchFolder;
 
 bool IsJapaneseCodePage()
 {
@@ -26,7 +28,7 @@ TEST(CreatePathFolders, MakesEveryFolderUpToTheLastSeparator)
     EXPECT_TRUE(CreatePathFolders(scratch["p\\q\\r.txt"]));
     EXPECT_TRUE(IsFolder(scratch["p"]));
     EXPECT_TRUE(IsFolder(scratch["p\\q"]));
-    EXPECT_FALSE(archive_test::Exists(scratch["p\\q\\r.txt"]));
+    EXPECT_FALSE(Exists(scratch["p\\q\\r.txt"]));
     // Existing folders are fine, forward slashes separate too.
     EXPECT_TRUE(CreatePathFolders(scratch["p/q/s/t"]));
     EXPECT_TRUE(IsFolder(scratch["p\\q\\s"]));
@@ -46,7 +48,7 @@ TEST(CreatePathFolders, RefusesRelativePaths)
 TEST(CreatePathFolders, FailsWhenAFileStandsInTheWay)
 {
     ScratchFolder scratch;
-    archive_test::WriteBytes(scratch["file"], "x");
+    WriteBytes(scratch["file"], "x");
     EXPECT_FALSE(CreatePathFolders(scratch["file\\below\\x.txt"]));
 }
 

@@ -1,7 +1,8 @@
 // Damaged archives: the outcomes the read side promises, and never a crash or a hang.
 #include "archive/zip_io.h"
 
-#include "archive_test_support.h"
+#include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,6 @@
 
 namespace {
 
-using archive_test::Exists;
-using archive_test::ReadBytes;
-using archive_test::ScratchFolder;
-using archive_test::WriteBytes;
 
 const std::string kBigText(100000, 'a');
 

@@ -1,7 +1,8 @@
 // skZipIOEx reaches an entry by its number whichever entry its reader stood on before.
 #include "archive/zip_io_ex.h"
 
-#include "archive_test_support.h"
+#include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/file_bytes.h"
 #include "package_fixture.h"
 
 #include <package_password.h>
@@ -14,8 +15,6 @@
 namespace {
 
 using archive_test::PackageEntry;
-using archive_test::ReadBytes;
-using archive_test::ScratchFolder;
 
 TEST(ExtractIndex, ReachesEveryEntryInAnyOrder)
 {

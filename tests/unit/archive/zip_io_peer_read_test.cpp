@@ -2,6 +2,8 @@
 #include "archive/zip_io.h"
 
 #include "archive_test_support.h"
+#include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +12,6 @@
 
 namespace {
 
-using archive_test::Exists;
-using archive_test::ReadBytes;
-using archive_test::ScratchFolder;
 
 const std::string kProfile = "[Points]\r\ncount=12\r\n";
 

@@ -1,7 +1,10 @@
 // Writes packages for the real peers to test (check_written_packages.sh runs unzip -t and 7z t on them).
 #include "archive/zip_io.h"
 
-#include "archive_test_support.h"
+#include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/file_bytes.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +12,6 @@
 
 namespace {
 
-using archive_test::ScratchFolder;
-using archive_test::WriteBytes;
 
 CString Written(const char* name)
 {

@@ -2,6 +2,8 @@
 #include "archive/zip_io.h"
 
 #include "archive_test_support.h"
+#include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +12,7 @@
 
 namespace {
 
-using archive_test::Exists;
 using archive_test::ListTree;
-using archive_test::ScratchFolder;
 
 // 300 bytes of folders and a file name: cut to the 259 bytes that fit, it would still make folders.
 std::string LongName()
@@ -26,7 +26,7 @@ std::string LongName()
 TEST(RefusedNames, NothingIsWrittenForThemAnywhere)
 {
     ScratchFolder scratch;
-    archive_test::WriteBytes(scratch["content"], "content");
+    WriteBytes(scratch["content"], "content");
     const std::vector<std::string> refused = {"..\\refused-parent", "C:\\refused-drive", "\\refused-root",
                                               "in\\..\\..\\refused-up", "..\\", LongName()};
     skZipIO zip;

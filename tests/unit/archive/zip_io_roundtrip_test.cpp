@@ -2,6 +2,8 @@
 #include "archive/zip_io.h"
 
 #include "archive_test_support.h"
+#include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/file_bytes.h"
 
 #include <unzip.h>
 
@@ -14,9 +16,6 @@
 namespace {
 
 using archive_test::ListTree;
-using archive_test::ReadBytes;
-using archive_test::ScratchFolder;
-using archive_test::WriteBytes;
 
 std::string Pattern(std::size_t size)
 {

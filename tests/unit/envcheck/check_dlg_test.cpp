@@ -5,7 +5,7 @@
 #include "framework/module_handles.h"
 #include "res/resource.h"
 #include "run_language.h"
-#include "tests/unit/app/scratch_folder.h"
+#include "tests/unit/support/scratch_folder.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The data profile's counts: the parsing of one value and the reading of the file.
 #include "envcheck/data_profile.h"
 
-#include "tests/unit/app/scratch_folder.h"
+#include "tests/unit/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "framework/cfile.h"
 #include "framework/cfilefind.h"
+#include "tests/unit/support/scratch_folder.h"
 
 #include <windows.h>
 
@@ -9,35 +10,9 @@
 
 namespace {
 
-// A fresh folder under the temporary folder, ending with "\"; removed (with what the test left) at the end.
-class Scratch {
-public:
-    Scratch()
-    {
-        char temp[MAX_PATH];
-        char unique[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        ::GetTempFileNameA(temp, "ft", 0, unique);
-        ::DeleteFileA(unique);
-        ::CreateDirectoryA(unique, nullptr);
-        path_ = CString(unique) + "\\";
-    }
-    ~Scratch()
-    {
-        for (const char* name : {"a.txt", "b.txt"})
-            ::DeleteFileA(path_ + name);
-        ::RemoveDirectoryA(path_ + "sub");
-        ::RemoveDirectoryA(path_);
-    }
-    CString operator[](const char* name) const { return path_ + name; }
-
-private:
-    CString path_;
-};
-
 TEST(CFileTest, CreateWriteSeekRead)
 {
-    Scratch scratch;
+    ScratchFolder scratch;
     CFile file;
     ASSERT_TRUE(file.Open(scratch["a.txt"], CFile::modeCreate | CFile::modeWrite));
     file.Write("hello world", 11);
@@ -58,7 +33,7 @@ TEST(CFileTest, CreateWriteSeekRead)
 
 TEST(CFileTest, CreateTruncatesAndOpenNeedsAnExistingFile)
 {
-    Scratch scratch;
+    ScratchFolder scratch;
     CFile file;
     EXPECT_FALSE(file.Open(scratch["b.txt"], CFile::modeRead));
     EXPECT_FALSE(file.Open(scratch["b.txt"], CFile::modeReadWrite));
@@ -74,7 +49,7 @@ TEST(CFileTest, CreateTruncatesAndOpenNeedsAnExistingFile)
 
 TEST(CFileTest, FailedWriteRaisesFileException)
 {
-    Scratch scratch;
+    ScratchFolder scratch;
     CFile file;
     ASSERT_TRUE(file.Open(scratch["a.txt"], CFile::modeCreate | CFile::modeWrite));
     file.Close();
@@ -88,7 +63,7 @@ TEST(CFileTest, FailedWriteRaisesFileException)
 
 TEST(CFileFindTest, StepsLikeTheFrameworkAndEndsWithNoMoreFiles)
 {
-    Scratch scratch;
+    ScratchFolder scratch;
     CFile file;
     ASSERT_TRUE(file.Open(scratch["a.txt"], CFile::modeCreate | CFile::modeWrite));
     file.Write("12345", 5);
@@ -113,7 +88,7 @@ TEST(CFileFindTest, StepsLikeTheFrameworkAndEndsWithNoMoreFiles)
 
 TEST(CFileFindTest, PatternVisitsEveryEntryOnce)
 {
-    Scratch scratch;
+    ScratchFolder scratch;
     ASSERT_TRUE(::CreateDirectoryA(scratch["sub"], nullptr));
     CFile file;
     ASSERT_TRUE(file.Open(scratch["b.txt"], CFile::modeCreate | CFile::modeWrite));

@@ -1,28 +1,31 @@
 #include "scratch_folder.h"
 
-#include "framework/unique_handle.h"
+#include "file_bytes.h"
+#include "framework/cfilefind.h"
 
 #include <windows.h>
 
-#include <cstring>
 #include <stdexcept>
 
 namespace {
 
+// `folder` ends with "\". Read-only files go too.
 void RemoveTree(const CString& folder)
 {
-    WIN32_FIND_DATAA entry;
-    const fw::UniqueFindHandle search(::FindFirstFileA(folder + "\\*", &entry));
-    for (bool more = search.IsValid(); more; more = ::FindNextFileA(search.Get(), &entry)) {
-        const CString name(entry.cFileName);
-        if (name == "." || name == "..")
+    CFileFind finder;
+    bool more = finder.FindFile(folder + "*");
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDots())
             continue;
-        const CString path = folder + "\\" + name;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            RemoveTree(path);
+        const CString path = finder.GetFilePath();
+        ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+        if (finder.IsDirectory())
+            RemoveTree(path + "\\");
         else
             ::DeleteFileA(path);
     }
+    finder.Close();
     ::RemoveDirectoryA(folder);
 }
 
@@ -43,18 +46,13 @@ ScratchFolder::ScratchFolder()
 
 ScratchFolder::~ScratchFolder()
 {
-    RemoveTree(path_.Left(path_.GetLength() - 1));
+    RemoveTree(path_);
 }
 
 CString ScratchFolder::AddFile(const char* name, const char* bytes)
 {
     const CString path = path_ + name;
-    const fw::UniqueFileHandle file(
-        ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    const DWORD length = static_cast<DWORD>(std::strlen(bytes));
-    if (!file || !::WriteFile(file.Get(), bytes, length, &written, nullptr) || written != length)
-        throw std::runtime_error("cannot write a scratch file");
+    WriteBytes(path, bytes);
     return path;
 }
 

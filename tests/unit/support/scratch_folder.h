@@ -11,6 +11,8 @@ public:
 
     // The folder, with a trailing backslash.
     const CString& Path() const { return path_; }
+    // The full path of a name relative to the folder.
+    CString operator[](const char* relative) const { return path_ + relative; }
 
     // Makes a file of the given bytes (relative name) and returns its full path.
     CString AddFile(const char* name, const char* bytes = "");
