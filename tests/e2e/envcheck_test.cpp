@@ -143,9 +143,11 @@ const CatalogueText kCheckCaption{
 const CatalogueText kCheckStart{"起動", "Start"};
 const CatalogueText kCheckClose{"終了", "Close"};
 
+// A British user interface's screenshots are told apart from the US ones by their name.
 std::string ScreenshotPath(const std::string& name)
 {
-    return std::string(SCREENSHOT_DIR) + "/" + name + "-" + LanguageTag() + ".png";
+    const bool british = ::GetUserDefaultUILanguage() == MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK);
+    return std::string(SCREENSHOT_DIR) + "/" + name + "-" + (british ? "en-gb" : LanguageTag()) + ".png";
 }
 
 // The dialog's five rows in order; row 0 (OS) and row 4 (OpenGL version) are the ones the cases vary.
