@@ -136,16 +136,18 @@ std::vector<std::string> Expected(const std::vector<const CatalogueText*>& texts
     return lines;
 }
 
-// Template 130 and the banner exist in Japanese and British English: a US-English user interface gets
-// the platform's fallback (Wine's: the Japanese layout), a British one the English layout.
-bool BritishUi()
-{
-    return ::GetUserDefaultUILanguage() == MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK);
-}
+// The check dialog's own texts: a Japanese user interface gets the Japanese layout, a US or British one
+// the English layout.
+const CatalogueText kCheckCaption{
+    "ORBIS-FIELDビューアー 動作環境の確認", "Confirm operating environment of the Orbis Field Processor"};
+const CatalogueText kCheckStart{"起動", "Start"};
+const CatalogueText kCheckClose{"終了", "Close"};
 
+// A British user interface's screenshots are told apart from the US ones by their name.
 std::string ScreenshotPath(const std::string& name)
 {
-    return std::string(SCREENSHOT_DIR) + "/" + name + "-" + (BritishUi() ? "en-gb" : LanguageTag()) + ".png";
+    const bool british = ::GetUserDefaultUILanguage() == MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK);
+    return std::string(SCREENSHOT_DIR) + "/" + name + "-" + (british ? "en-gb" : LanguageTag()) + ".png";
 }
 
 // The dialog's five rows in order; row 0 (OS) and row 4 (OpenGL version) are the ones the cases vary.
@@ -186,10 +188,13 @@ TEST(EnvironmentCheck, Windows8WarnsAndStartGoesOn)
     EXPECT_TRUE(report.startVisible);
     for (const HWND shown : uidriver::FindWindows({"#32770", "", launcher.Id()}))
         EXPECT_EQ(uidriver::Child(shown, kProgressBarId), nullptr) << "the progress dialog shows before Start";
+    EXPECT_EQ(uidriver::Text(dialog), kCheckCaption.Expected());
+    EXPECT_EQ(uidriver::Text(uidriver::Child(dialog, IDOK)), kCheckStart.Expected());
+    EXPECT_EQ(uidriver::Text(uidriver::Child(dialog, IDCANCEL)), kCheckClose.Expected());
     // The logo below the report belongs to the Japanese layout only.
     const HWND logo = uidriver::ChildByClass(dialog, "Static");
     ASSERT_NE(logo, nullptr);
-    EXPECT_EQ(uidriver::IsVisible(logo), !BritishUi());
+    EXPECT_EQ(uidriver::IsVisible(logo), JapaneseUi());
     uidriver::SaveScreenshot(ScreenshotPath("check-windows8"), dialog);
 
     EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDOK)));

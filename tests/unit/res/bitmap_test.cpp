@@ -20,6 +20,7 @@ struct ExpectedBitmap {
 
 const ExpectedBitmap kBitmaps[] = {
     { 7001, 1041, 556, 66, 24 },
+    { 7001, 1033, 556, 60, 24 },
     { 7001, 2057, 556, 60, 24 },
     { 7003, 1041, 267, 44, 8 },
 };
@@ -54,6 +55,13 @@ std::string BitmapName(const ::testing::TestParamInfo<ExpectedBitmap>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, Bitmaps, ::testing::ValuesIn(kBitmaps), BitmapName);
+
+// Both English user interfaces show the same banner.
+TEST(BannerBitmap, UsIsTheBritishOne)
+{
+    const ExeResources exe;
+    EXPECT_EQ(exe.Find(RT_BITMAP, 7001, 1033), exe.Find(RT_BITMAP, 7001, 2057));
+}
 
 // The logo is black text on white: its palette holds both, and its corners are white.
 TEST(LogoBitmap, IsBlackOnWhite)

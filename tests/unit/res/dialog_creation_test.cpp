@@ -81,6 +81,7 @@ const Creation kCreations[] = {
     { 102, 1041, { 1000, 1002 } },
     { 102, 1033, { 1000, 1002 } },
     { 130, 1041, { IDCANCEL, 1001, 1002, IDOK, 1003 } },
+    { 130, 1033, { IDCANCEL, 1001, 1002, IDOK, 1003 } },
     { 130, 2057, { IDCANCEL, 1001, 1002, IDOK, 1003 } },
 };
 
@@ -105,11 +106,11 @@ TEST(AboutDialogIcon, Loads)
     }
 }
 
-// The Japanese check dialog shows the logo bitmap; the British one keeps its picture control hidden.
+// The Japanese check dialog shows the logo bitmap; the English one keeps its picture control hidden.
 TEST(CheckDialogPicture, LogoOnlyInTheJapaneseLayout)
 {
     const ExeResources exe;
-    for (WORD language : { WORD { 1041 }, WORD { 2057 } }) {
+    for (WORD language : { WORD { 1041 }, WORD { 1033 }, WORD { 2057 } }) {
         SCOPED_TRACE(language);
         const UniqueWindow dialog = CreateHidden(exe, 130, language);
         ASSERT_TRUE(dialog);

@@ -81,6 +81,13 @@ ExpectedDialog Check(WORD language, const wchar_t* caption, const wchar_t* close
         } };
 }
 
+// The US and British user interfaces share one English layout.
+ExpectedDialog EnglishCheck(WORD language)
+{
+    return Check(language, L"Confirm operating environment of the Orbis Field Processor", L"Close", L"Start", 203,
+        { kNoId, kStatic, Named(L""), 0x4800000E, { 7, 152, 13, 9 } });
+}
+
 const std::vector<ExpectedDialog>& ExpectedDialogs()
 {
     static const std::vector<ExpectedDialog> dialogs = {
@@ -90,8 +97,8 @@ const std::vector<ExpectedDialog>& ExpectedDialogs()
         Progress(kEnglishUs, L"Extract viewer", L"Extracting OFView.qpk...", L"Cancel"),
         Check(kJapanese, L"ORBIS-FIELDビューアー 動作環境の確認", L"終了", L"起動", 204,
             { kNoId, kStatic, Resource(7003), 0x5000000E, { 7, 152, 153, 20 } }),
-        Check(kEnglishUk, L"Confirm operating environment of the Orbis Field Processor", L"Close", L"Start",
-            203, { kNoId, kStatic, Named(L""), 0x4800000E, { 7, 152, 13, 9 } }),
+        EnglishCheck(kEnglishUs),
+        EnglishCheck(kEnglishUk),
     };
     return dialogs;
 }
@@ -152,14 +159,14 @@ std::string DialogName(const ::testing::TestParamInfo<ExpectedDialog>& info)
 
 INSTANTIATE_TEST_SUITE_P(Launcher, DialogTemplates, ::testing::ValuesIn(ExpectedDialogs()), DialogName);
 
-// The About and progress dialogs have no British variant and the check dialog no US one: the platform's
-// fallback picks among those that exist.
+// The About and progress dialogs have no British variant: the platform's fallback picks among those that
+// exist. The check dialog's US variant is the British one, byte for byte.
 TEST(DialogLanguages, OnlyTheListedVariantsExist)
 {
     const ExeResources exe;
     EXPECT_TRUE(exe.Find(RT_DIALOG, 101, kEnglishUk).empty());
     EXPECT_TRUE(exe.Find(RT_DIALOG, 102, kEnglishUk).empty());
-    EXPECT_TRUE(exe.Find(RT_DIALOG, 130, kEnglishUs).empty());
+    EXPECT_EQ(exe.Find(RT_DIALOG, 130, kEnglishUs), exe.Find(RT_DIALOG, 130, kEnglishUk));
 }
 
 } // namespace
