@@ -95,8 +95,8 @@ def main(args):
     elif kind == 'ico':
         target = args[1]
         images = []
-        for spec in args[2:]:
-            size, source = spec.split(':', 1)
+        for entry in args[2:]:
+            size, source = entry.split(':', 1)
             images.append((int(size), read(source, int(size) * int(size) * 4)))
         data = ico(images)
     else:
