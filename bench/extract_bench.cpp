@@ -5,8 +5,8 @@
 #include "app/extraction_progress.h"
 #include "app/extraction_thread.h"
 #include "app/module_paths.h"
+#include "app/package_extraction.h"
 #include "archive/extraction_job.h"
-#include "archive/zip_io_ex.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
 
@@ -49,16 +49,6 @@ double Now()
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-int CountEntries(const char* package)
-{
-    skZipIOEx zip;
-    if (!zip.Open(package))
-        return 0;
-    const int count = zip.GetEntryCount();
-    zip.Close();
-    return count;
-}
-
 // A progress loop that never sleeps or waits.
 void PollUntilEnded(HANDLE thread, const ExtractionJob& job, HWND progress)
 {
@@ -92,7 +82,7 @@ int main(int argc, char** argv)
                                                   nullptr, ::GetModuleHandleA(nullptr), nullptr));
 
     const double start = Now();
-    const int total = CountEntries(package);
+    const int total = CountPackageEntries(package);
     if (total == 0) {
         std::fprintf(stderr, "extract_bench: %s has no entries or cannot be opened\n", package);
         return 1;
