@@ -30,3 +30,5 @@ struct CatalogueText {
 };
 
 inline const CatalogueText kExtractionFailed{"OFView.qpkの展開に失敗しました。", "Failed to extract OFView.qpk."};
+inline const CatalogueText kViewerRunning{"ORBIS-FIELDビューアーは既に起動されています。",
+                                          "Orbis Field Processor has already been running."};

@@ -19,8 +19,6 @@ namespace {
 
 using uidriver::MessageBoxIcon;
 
-const CatalogueText kViewerRunning{"ORBIS-FIELDビューアーは既に起動されています。",
-                                   "Orbis Field Processor has already been running."};
 const CatalogueText kPackageMissing{"OFView.qpkが存在しません。\nアプリケーションを終了します。",
                                     "OFView.qpk does not exist. \nExit the application."};
 const CatalogueText kPackageInvalid{"OFView.qpkが不正です。アプリケーションを終了します。",

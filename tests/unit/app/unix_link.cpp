@@ -36,6 +36,31 @@ std::string UnixPath(const CString& windowsPath)
     return result;
 }
 
+// Wine starts a host program named by its Windows path (Z: is the host's root) without handing back a
+// process handle, so the caller waits for what it does on disk instead.
+bool StartHostProgram(const char* program, std::string commandLine)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessA(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &started))
+        return false;
+    const fw::UniqueKernelHandle process(started.hProcess);
+    const fw::UniqueKernelHandle thread(started.hThread);
+    return true;
+}
+
+bool WaitUntilExists(const CString& path, bool exists)
+{
+    for (int i = 0; i < kLinkWaitSteps; ++i) {
+        if ((::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) == exists)
+            return true;
+        ::Sleep(kLinkWaitStepMs);
+    }
+    return false;
+}
+
 } // namespace
 
 bool RunningUnderWine()
@@ -47,23 +72,14 @@ bool MakeUnixSymlink(const CString& target, const CString& link)
 {
     const std::string unixTarget = UnixPath(target);
     const std::string unixLink = UnixPath(link);
-    if (unixTarget.empty() || unixLink.empty())
-        return false;
-    // Wine starts a host program named by its Windows path (Z: is the host's root) without handing back a
-    // process handle, so the link itself is waited for.
-    std::string commandLine = "ln -s \"" + unixTarget + "\" \"" + unixLink + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
-    if (!::CreateProcessA("Z:\\bin\\ln", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &started))
-        return false;
-    const fw::UniqueKernelHandle process(started.hProcess);
-    const fw::UniqueKernelHandle thread(started.hThread);
-    for (int i = 0; i < kLinkWaitSteps; ++i) {
-        if (::GetFileAttributesA(link) != INVALID_FILE_ATTRIBUTES)
-            return true;
-        ::Sleep(kLinkWaitStepMs);
-    }
-    return false;
+    return !unixTarget.empty() && !unixLink.empty() &&
+           StartHostProgram("Z:\\bin\\ln", "ln -s \"" + unixTarget + "\" \"" + unixLink + "\"") &&
+           WaitUntilExists(link, true);
+}
+
+bool RemoveUnixSymlink(const CString& link)
+{
+    const std::string unixLink = UnixPath(link);
+    return !unixLink.empty() && StartHostProgram("Z:\\bin\\rm", "rm \"" + unixLink + "\"") &&
+           WaitUntilExists(link, false);
 }

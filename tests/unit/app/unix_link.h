@@ -8,3 +8,7 @@ bool RunningUnderWine();
 
 // Makes link point at target (both Windows paths) with the host's "ln -s". False when that failed.
 bool MakeUnixSymlink(const CString& target, const CString& link);
+
+// Removes the link itself with the host's "rm", which Windows programs under Wine cannot do. False when
+// that failed.
+bool RemoveUnixSymlink(const CString& link);
