@@ -10,10 +10,10 @@ constexpr unsigned kCopyBlock = 65536;
 
 } // namespace
 
-int ReadCurrentRecord(unzFile reader, unz_file_info& info, CString& name)
+int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name)
 {
     char buffer[kEntryNameBufferSize] = {};
-    const int status = unzGetCurrentFileInfo(reader, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
+    const int status = unzGetCurrentFileInfo64(reader, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
     if (status != UNZ_OK)
         return status;
     // minizip leaves a name that fills the buffer unterminated.
@@ -36,8 +36,8 @@ int CountEntries(unzFile reader)
     return count;
 }
 
-EntryCopy CopyCurrentEntry(
-    unzFile reader, const char* password, const std::function<bool(const char* data, unsigned size)>& write)
+EntryCopy CopyCurrentEntry(unzFile reader, const char* password, ZPOS64_T size,
+                           const std::function<bool(const char* data, unsigned size)>& write)
 {
     std::vector<char> buffer(kCopyBlock);
     const int opened
@@ -45,10 +45,15 @@ EntryCopy CopyCurrentEntry(
     if (opened != UNZ_OK)
         return EntryCopy::NotOpened;
     EntryCopy result = EntryCopy::Complete;
+    ZPOS64_T copied = 0;
     for (;;) {
         const int read = unzReadCurrentFile(reader, buffer.data(), kCopyBlock);
-        if (read == 0)
+        if (read == 0) {
+            // A damaged stream may end early; the zip library then skips the CRC-32 check.
+            if (copied != size)
+                result = EntryCopy::ReadFailed;
             break;
+        }
         if (read < 0) {
             result = EntryCopy::ReadFailed;
             break;
@@ -57,6 +62,7 @@ EntryCopy CopyCurrentEntry(
             result = EntryCopy::WriteFailed;
             break;
         }
+        copied += static_cast<ZPOS64_T>(read);
     }
     const bool crcMatched = unzCloseCurrentFile(reader) != UNZ_CRCERROR;
     return result == EntryCopy::Complete && !crcMatched ? EntryCopy::CrcMismatch : result;
