@@ -3,6 +3,8 @@
 
 // The viewer holds this mutex while it runs; the launcher only opens it.
 constexpr char kViewerMutexName[] = "ORBIS_FIELDView_Mutex";
+// Every launcher holds this mutex from its start to its end, so that a second one never works beside it.
+constexpr char kLauncherMutexName[] = "OFViewOpen_Launcher_Mutex";
 // The package, in the launcher's own folder.
 constexpr char kPackageFileName[] = "OFView.qpk";
 // The extraction folder's name under the user's temporary folder.

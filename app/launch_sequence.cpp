@@ -23,7 +23,7 @@
 
 void LaunchSequence::Run()
 {
-    if (RefuseBesideRunningViewer() || !LocatePackage())
+    if (RefuseBesideRunningViewer() || RefuseBesideRunningLauncher() || !LocatePackage())
         return;
     ChooseViewer();
     if (!ProposeExtractionFolder() || !ConfirmExtractionFolder() || !PrepareExtractionFolder())
@@ -40,9 +40,26 @@ bool LaunchSequence::RefuseBesideRunningViewer()
     const fw::UniqueKernelHandle mutex(::OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kViewerMutexName));
     if (!mutex)
         return false;
+    ReportAlreadyRunning();
+    return true;
+}
+
+bool LaunchSequence::RefuseBesideRunningLauncher()
+{
+    // Two launches at once would extract the same package twice and start a viewer that refuses to run;
+    // the second one ends before it makes anything. Only the mutex's existence matters, not its owner.
+    m_launcherMutex.Reset(::CreateMutexA(nullptr, FALSE, kLauncherMutexName));
+    const DWORD error = ::GetLastError();
+    const bool running = m_launcherMutex ? error == ERROR_ALREADY_EXISTS : error == ERROR_ACCESS_DENIED;
+    if (running)
+        ReportAlreadyRunning();
+    return running;
+}
+
+void LaunchSequence::ReportAlreadyRunning()
+{
     // This text always comes from the executable itself, not from a satellite resource module.
     AfxMessageBox(LoadResourceString(AfxGetInstanceHandle(), IDS_ALREADY_RUNNING), MB_OK | MB_ICONSTOP);
-    return true;
 }
 
 bool LaunchSequence::LocatePackage()
@@ -129,10 +146,15 @@ void LaunchSequence::ExtractAndLaunch()
         AfxMessageBox(IDS_EXTRACTION_FAILED);
         return;
     }
-    ExtractionJob job{0, total, m_packagePath, m_destination, &m_progress.m_bCancel};
-    ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
+    ExtractionJob job{0, 0, total, m_packagePath, m_destination, &m_progress.m_bCancel};
+    const bool extractedWhole = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
     if (m_progress.m_bCancel != 0)
         return;
+    // The viewer never runs on a partial or damaged tree.
+    if (!extractedWhole) {
+        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        return;
+    }
     m_progress.ShowWindow(SW_HIDE);
     RunViewer(m_extractionFolder, m_useWin32Viewer);
 }

@@ -4,6 +4,7 @@
 // progress dialog, starts the viewer and waits for it, and deletes the folder. Every failure the user
 // must know of is shown in a message box and ends the run.
 #include "framework/cstring.h"
+#include "framework/unique_handle.h"
 #include "framework/winapp.h"
 #include "ui/ofviewopen_dlg.h"
 
@@ -17,6 +18,8 @@ public:
 
 private:
     bool RefuseBesideRunningViewer();
+    bool RefuseBesideRunningLauncher();
+    static void ReportAlreadyRunning();
     bool LocatePackage();
     void ChooseViewer();
     bool ProposeExtractionFolder();
@@ -27,6 +30,8 @@ private:
     void ExtractAndLaunch();
 
     CWinApp& m_app;
+    // Held from the start of the run to its end.
+    fw::UniqueKernelHandle m_launcherMutex;
     CString m_packagePath;
     std::uint64_t m_packageSize = 0;
     // True: the 32-bit viewer (from the "Win32" sub-folder) with the 32-bit data limits.

@@ -28,12 +28,13 @@ int CountPackageEntries(const CString& packagePath)
     return count;
 }
 
-void ExtractBehindProgress(HWND progressBar, ExtractionJob& job)
+bool ExtractBehindProgress(HWND progressBar, ExtractionJob& job)
 {
     if (progressBar)
         ::SendMessageA(progressBar, PBM_SETRANGE32, 0, job.total);
     fw::UniqueKernelHandle worker;
     if (!StartWorker(job, worker))
-        return;
+        return false;
     FollowExtraction(worker.Get(), job, progressBar);
+    return job.failed == 0 && job.processed == job.total;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The block the launcher hands to the extraction worker. The launcher writes every field before the
-// worker starts; afterwards the loop threads raise `processed` and the launcher only reads it.
+// worker starts; afterwards the loop threads raise `processed` and `failed`, and the launcher only reads them.
 #include <windows.h>
 
 struct ExtractionJob {
     // Entry numbers handled so far (failed ones too); raised with InterlockedIncrement.
     volatile LONG processed;
+    // Entry numbers whose entry did not reach the disk whole. Once it is not 0 the numbers not yet begun
+    // are skipped: a package that is not extracted whole is not used.
+    volatile LONG failed;
     LONG total;
     const char* packagePath;
     // Ends with "\": every entry is written below it.

@@ -8,26 +8,27 @@
 
 namespace {
 
-bool IsCancelled(const ExtractionJob& job)
+bool IsStopped(const ExtractionJob& job)
 {
-    return job.cancelFlag && *job.cancelFlag != 0;
+    return job.failed != 0 || (job.cancelFlag && *job.cancelFlag != 0);
 }
 
 // Extracts one entry number with this thread's reader, opening the package when the reader has none.
 // No exception may leave an OpenMP region: an entry that cannot even be attempted counts as failed.
-void ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<skZipIOEx>& reader) noexcept
+bool ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<skZipIOEx>& reader) noexcept
 {
     try {
         if (!reader) {
             auto opened = std::make_unique<skZipIOEx>();
             opened->SetPassword(kPackagePassword);
             if (!opened->Open(job.packagePath))
-                return;
+                return false;
             reader = std::move(opened);
         }
-        reader->ExtractIndex(number, job.destination);
+        return reader->ExtractIndex(number, job.destination);
     } catch (...) {
         reader.reset();
+        return false;
     }
 }
 
@@ -42,9 +43,10 @@ void ExtractJobEntries(ExtractionJob* job)
     std::unique_ptr<skZipIOEx> reader;
 #pragma omp for schedule(dynamic)
     for (int number = 0; number < total; ++number) {
-        if (IsCancelled(*job))
+        if (IsStopped(*job))
             continue;
-        ExtractEntryNumber(*job, number, reader);
+        if (!ExtractEntryNumber(*job, number, reader))
+            ::InterlockedIncrement(&job->failed);
         ::InterlockedIncrement(&job->processed);
     }
     if (reader)

@@ -96,20 +96,20 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
     if (!IsSafeEntryName(name, info.size_filename))
         return false;
     const CString outputPath = CString(folder) + name;
-    CreatePathFolders(outputPath);
+    const bool foldersMade = CreatePathFolders(outputPath);
     if (fw::mbcs::EndsWith(name, name.GetLength(), '\\'))
-        return true;
-    const UniqueStdFile file(std::fopen(outputPath, "wb"));
+        return foldersMade;
+    UniqueStdFile file(std::fopen(outputPath, "wb"));
     if (!file)
         return false;
     try {
-        // Whatever happens to the entry's data, the file keeps what was written and the entry counts
-        // as handled.
-        CopyCurrentEntry(state_->reader, state_->password, [&file](const char* data, unsigned size) {
-            return std::fwrite(data, 1, size, file.Get()) == size;
-        });
+        const EntryCopy copied
+            = CopyCurrentEntry(state_->reader, state_->password, [&file](const char* data, unsigned size) {
+                  return std::fwrite(data, 1, size, file.Get()) == size;
+              });
+        // Buffered bytes reach the disk only when the file is closed: a full disk may show only there.
+        return copied == EntryCopy::Complete && std::fclose(file.Release()) == 0;
     } catch (const std::bad_alloc&) {
-        // No memory for the copy buffer: the entry stays empty.
+        return false;
     }
-    return true;
 }

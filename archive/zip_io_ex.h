@@ -20,8 +20,9 @@ public:
     void Close();
     // Writes entry number `index` (0-based, central-directory order) below `folder`.
     bool ExtractIndex(int index, const char* folder);
-    // Writes the current entry below `folder` (ending with "\"); true unless its record could not be read,
-    // its name was refused or its output file could not be created.
+    // Writes the current entry below `folder` (ending with "\"); true only when the entry reached the disk
+    // whole: its record read, its name accepted, its folders and file made, its data read, decrypted and
+    // written in full and their CRC-32 matched.
     bool ExtractCurrent(const char* folder);
 
 private:

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     }
     ::SendMessageA(progress.Get(), PBM_SETRANGE32, 0, total);
     volatile LONG cancel = 0;
-    ExtractionJob job{0, total, package, destination, &cancel};
+    ExtractionJob job{0, 0, total, package, destination, &cancel};
     DWORD id = 0;
     const fw::UniqueKernelHandle thread(
         ::CreateThread(nullptr, 0, ExtractionThreadProc, &job, CREATE_SUSPENDED, &id));
@@ -108,5 +108,5 @@ int main(int argc, char** argv)
 
     std::printf("entries %d processed %ld seconds %.3f main_thread_cpu %.3f\n", total, job.processed,
                 end - start, (processorEnd - processorExtractionStart) / (end - extractionStart));
-    return job.processed == total ? 0 : 1;
+    return job.processed == total && job.failed == 0 ? 0 : 1;
 }

@@ -53,9 +53,10 @@ TEST(ExtractionThread, ExtractsEveryEntryAndEndsWithZero)
     for (const char* folder : {"first", "second"}) {
         const CString destination = scratch.AddFolder(folder) + "\\";
         volatile LONG cancel = 0;
-        ExtractionJob job{0, 3, package, destination, &cancel};
+        ExtractionJob job{0, 0, 3, package, destination, &cancel};
         EXPECT_EQ(RunWorker(job), 0u);
         EXPECT_EQ(job.processed, 3);
+        EXPECT_EQ(job.failed, 0);
         for (const char* name : names)
             EXPECT_EQ(ReadBytes(destination + name), name) << folder << " " << name;
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -30,7 +32,8 @@ public:
         archive_test::WritePackage(Package(), entries, scratch_["work\\"]);
     }
 
-    CString Package() const { return scratch_["OFView.qpk"]; }
+    CString Package() const { return package_.IsEmpty() ? scratch_["OFView.qpk"] : package_; }
+    const ScratchFolder& Scratch() const { return scratch_; }
     CString Destination() const { return scratch_["dest\\"]; }
 
     // Runs the loop the way the worker thread does, on exactly `threads` threads.
@@ -38,13 +41,15 @@ public:
     {
         const CString package = Package();
         const CString destination = Destination();
-        job_ = {0, total, package, destination, cancelFlag};
+        job_ = {0, 0, total, package, destination, cancelFlag};
 #pragma omp parallel num_threads(threads)
         ExtractJobEntries(&job_);
         return job_.processed;
     }
 
     volatile LONG& Processed() { return job_.processed; }
+    LONG Failed() const { return job_.failed; }
+    void SetPackage(const CString& package) { package_ = package; }
 
     // The destination holds exactly these entries, byte for byte.
     void ExpectExtracted(const std::vector<PackageEntry>& expected) const
@@ -59,6 +64,7 @@ public:
 
 private:
     ScratchFolder scratch_;
+    CString package_;
     std::vector<PackageEntry> entries_;
     ExtractionJob job_{};
 };
@@ -82,6 +88,7 @@ TEST(ExtractionLoop, OneEntryIsExtractedByOneThread)
     LoopFixture loop(entries);
     ASSERT_EQ(archive_test::CountPackageEntries(loop.Package()), 1);
     EXPECT_EQ(loop.Run(2, 1), 1);
+    EXPECT_EQ(loop.Failed(), 0);
     loop.ExpectExtracted(entries);
 }
 
@@ -121,23 +128,60 @@ TEST(ExtractionLoop, DirectoryEntriesCountOnceAndMakeTheirFolders)
     loop.ExpectExtracted(entries);
 }
 
-TEST(ExtractionLoop, UnreadableCentralRecordEndsTheEntriesThere)
+struct FailureCase {
+    const char* what;
+    // Spoils the package, or the second of its three entries.
+    std::function<void(LoopFixture&)> spoil;
+};
+
+const FailureCase kFailures[] = {
+    {"unreadable central record",
+     [](LoopFixture& loop) { archive_test::DamageEntry(loop.Package(), 1, archive_test::EntryDamage::CentralSignature); }},
+    {"CRC mismatch", [](LoopFixture& loop) { archive_test::DamageEntry(loop.Package(), 1, archive_test::EntryDamage::Crc); }},
+    {"damaged data", [](LoopFixture& loop) { archive_test::DamageEntry(loop.Package(), 1, archive_test::EntryDamage::Data); }},
+    {"output file not created",
+     [](LoopFixture& loop) { ::CreateDirectoryA(loop.Destination() + "file1.bin", nullptr); }},
+    {"wrong password",
+     [](LoopFixture& loop) {
+         loop.SetPackage(loop.Scratch()["other-password.qpk"]);
+         archive_test::WritePackage(loop.Package(), Files("", 3, 1000), loop.Scratch()["work\\"], "another password");
+     }},
+    {"package gone", [](LoopFixture& loop) { loop.SetPackage(loop.Scratch()["missing.qpk"]); }},
+};
+
+class FailedEntry : public ::testing::TestWithParam<FailureCase> {};
+
+// One thread takes the numbers in order: the first failure is counted and nothing after it is begun.
+TEST_P(FailedEntry, IsCountedAndStopsTheLoop)
 {
-    const std::vector<PackageEntry> entries = Files("", 8, 1000);
-    constexpr int kBroken = 3;
+    const std::vector<PackageEntry> entries = Files("", 3, 1000);
     LoopFixture loop(entries);
-    archive_test::BreakCentralRecord(loop.Package(), kBroken);
-    // Every number is still handled and counted, on both threads.
-    EXPECT_EQ(loop.Run(2, 8), 8);
-    loop.ExpectExtracted(Prefix(entries, kBroken));
+    GetParam().spoil(loop);
+    const LONG processed = loop.Run(1, 3);
+    EXPECT_EQ(loop.Failed(), 1);
+    EXPECT_LT(processed, 3);
+    EXPECT_FALSE(Exists(loop.Destination() + "file2.bin"));
 }
 
-TEST(ExtractionLoop, RefusedNamesWriteNothing)
+INSTANTIATE_TEST_SUITE_P(Failures, FailedEntry, ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+TEST(ExtractionLoop, RefusedNamesWriteNothingAndFail)
 {
-    LoopFixture loop({{"..\\outside.txt", "out"}, {std::string(270, 'n'), "long"}, {"inside.txt", "in"}});
-    EXPECT_EQ(loop.Run(2, 3), 3);
-    loop.ExpectExtracted({{"inside.txt", "in"}});
-    EXPECT_FALSE(Exists(loop.Destination() + "..\\outside.txt"));
+    for (const std::string& refused : {std::string("..\\outside.txt"), std::string("\\root.txt"),
+                                       std::string("C:\\drive.txt"), std::string(270, 'n')}) {
+        LoopFixture loop({{"inside.txt", "in"}, {refused, "out"}});
+        EXPECT_EQ(loop.Run(1, 2), 2) << refused;
+        EXPECT_EQ(loop.Failed(), 1) << refused;
+        loop.ExpectExtracted({{"inside.txt", "in"}});
+        EXPECT_FALSE(Exists(loop.Destination() + "..\\outside.txt"));
+    }
 }
 
 // "\x95\x5C" is one character in code page 932 whose trail byte equals "\": the entry is a file all the same.
@@ -194,6 +238,7 @@ TEST_P(ExtractedTree, IsThePackageWhole)
     const LONG total = static_cast<LONG>(param.entries.size());
     ASSERT_EQ(archive_test::CountPackageEntries(loop.Package()), total);
     EXPECT_EQ(loop.Run(param.threads, total), total);
+    EXPECT_EQ(loop.Failed(), 0);
     loop.ExpectExtracted(param.entries);
 }
 

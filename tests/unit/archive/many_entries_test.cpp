@@ -17,8 +17,9 @@ TEST(ManyEntries, EveryNumberIsHandled)
     // The launcher hands the loop a destination with backslashes.
     std::string destination = MANY_OUTPUT "/";
     std::replace(destination.begin(), destination.end(), '/', '\\');
-    ExtractionJob job{0, MANY_COUNT, MANY_PACKAGE, destination.c_str(), nullptr};
+    ExtractionJob job{0, 0, MANY_COUNT, MANY_PACKAGE, destination.c_str(), nullptr};
 #pragma omp parallel num_threads(2)
     ExtractJobEntries(&job);
     EXPECT_EQ(job.processed, MANY_COUNT);
+    EXPECT_EQ(job.failed, 0);
 }

@@ -7,7 +7,6 @@
 #include "archive/zip_io_ex.h"
 #include "framework/mbcs.h"
 
-#include <package_password.h>
 
 #include <cstdint>
 #include <set>
@@ -43,10 +42,11 @@ void AddEntry(skZipIO& zip, const PackageEntry& entry, const CString& work)
 
 } // namespace
 
-void WritePackage(const char* package, const std::vector<PackageEntry>& entries, const CString& work)
+void WritePackage(const char* package, const std::vector<PackageEntry>& entries, const CString& work,
+                  const char* password)
 {
     skZipIO zip;
-    zip.SetPassword(kPackagePassword);
+    zip.SetPassword(password);
     zip.SetCompression(6, false);
     if (!zip.OpenZip(package))
         throw std::runtime_error("cannot create the package");
@@ -65,7 +65,7 @@ int CountPackageEntries(const char* package)
     return count;
 }
 
-void BreakCentralRecord(const char* package, int index)
+void DamageEntry(const char* package, int index, EntryDamage damage)
 {
     std::string bytes = ReadBytes(package);
     const std::size_t endRecord = bytes.size() - 22;
@@ -77,7 +77,22 @@ void BreakCentralRecord(const char* package, int index)
             + ReadLittleEndian(bytes, record + 32, 2);
     if (bytes.compare(record, 4, "PK\x01\x02") != 0)
         throw std::runtime_error("no central record where expected");
-    bytes[record] = 'X';
+    const std::size_t local = ReadLittleEndian(bytes, record + 42, 4);
+    switch (damage) {
+    case EntryDamage::CentralSignature:
+        bytes[record] = 'X';
+        break;
+    case EntryDamage::Crc:
+        bytes[local + 14] ^= 0x55;
+        bytes[record + 16] ^= 0x55;
+        break;
+    case EntryDamage::Data: {
+        const std::size_t data = local + 30 + ReadLittleEndian(bytes, local + 26, 2)
+            + ReadLittleEndian(bytes, local + 28, 2);
+        bytes.at(data + ReadLittleEndian(bytes, record + 20, 4) / 2) ^= 0x55;
+        break;
+    }
+    }
     WriteBytes(package, bytes);
 }
 

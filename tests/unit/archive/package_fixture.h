@@ -2,6 +2,8 @@
 // Packages as the launcher receives them (encrypted with the package password), written by skZipIO.
 #include "framework/cstring.h"
 
+#include <package_password.h>
+
 #include <string>
 #include <vector>
 
@@ -14,13 +16,20 @@ struct PackageEntry {
 };
 
 // Writes the entries in this order into `package`; `work` is a folder for the sources.
-void WritePackage(const char* package, const std::vector<PackageEntry>& entries, const CString& work);
+void WritePackage(const char* package, const std::vector<PackageEntry>& entries, const CString& work,
+                  const char* password = kPackagePassword);
 
 // Entries as skZipIOEx counts them for the launcher.
 int CountPackageEntries(const char* package);
 
-// Breaks the signature of central-directory record `index` (from 0) of a package without a comment.
-void BreakCentralRecord(const char* package, int index);
+enum class EntryDamage {
+    CentralSignature, // the central-directory record can no longer be read
+    Crc,              // local and central records agree on a wrong CRC-32
+    Data,             // one byte in the middle of the entry's stored data changed
+};
+
+// Damages entry `index` (from 0, central-directory order) of a package without a comment.
+void DamageEntry(const char* package, int index, EntryDamage damage);
 
 // What extracting the entries should leave below the destination, as ListTree gives it.
 std::vector<std::string> ExpectedTree(const std::vector<PackageEntry>& entries);
