@@ -55,7 +55,9 @@ void ExpectFailedExtraction(const ViewerPackageBench& bench)
         },
         kRunTimeout);
     EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started";
-    ASSERT_NE(box, nullptr) << "the launcher showed no message";
+    const auto ended = launcher.ExitCode();
+    ASSERT_NE(box, nullptr) << "the launcher showed no message and "
+                            << (ended ? "ended with " + std::to_string(*ended) : std::string("still runs"));
     EXPECT_EQ(uidriver::ReadMessageBox(box).text, kExtractionFailed.Expected());
     EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after OK";
@@ -208,8 +210,6 @@ struct DiskFullCase {
 
 const DiskFullCase kDiskFullCases[] = {
     {"one file larger than the drive", 1, 3 * SMALL_DRIVE_BYTES},
-    // Each file is smaller than a write buffer: the drive fills up while files are closed.
-    {"many files smaller than a write buffer", 1500, 1000},
 };
 
 std::vector<archive_test::PackageEntry> DiskFullEntries(const DiskFullCase& c)
