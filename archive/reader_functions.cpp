@@ -40,15 +40,23 @@ EntryCopy CopyCurrentEntry(
     unzFile reader, const char* password, const std::function<bool(const char* data, unsigned size)>& write)
 {
     std::vector<char> buffer(kCopyBlock);
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return EntryCopy::NotOpened;
     const int opened
         = password && *password ? unzOpenCurrentFilePassword(reader, password) : unzOpenCurrentFile(reader);
     if (opened != UNZ_OK)
         return EntryCopy::NotOpened;
     EntryCopy result = EntryCopy::Complete;
+    ZPOS64_T copied = 0;
     for (;;) {
         const int read = unzReadCurrentFile(reader, buffer.data(), kCopyBlock);
-        if (read == 0)
+        if (read == 0) {
+            // A damaged stream may end early; the zip library then skips the CRC-32 check.
+            if (copied != info.uncompressed_size)
+                result = EntryCopy::ReadFailed;
             break;
+        }
         if (read < 0) {
             result = EntryCopy::ReadFailed;
             break;
@@ -57,6 +65,7 @@ EntryCopy CopyCurrentEntry(
             result = EntryCopy::WriteFailed;
             break;
         }
+        copied += static_cast<ZPOS64_T>(read);
     }
     const bool crcMatched = unzCloseCurrentFile(reader) != UNZ_CRCERROR;
     return result == EntryCopy::Complete && !crcMatched ? EntryCopy::CrcMismatch : result;

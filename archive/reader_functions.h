@@ -17,6 +17,7 @@ int CountEntries(unzFile reader);
 enum class EntryCopy { NotOpened, Complete, ReadFailed, WriteFailed, CrcMismatch };
 
 // Opens the current entry (with the password unless it is empty), hands its data to `write` in blocks
-// until the entry is exhausted, a read fails or `write` answers false, and closes the entry.
+// until the entry is exhausted, a read fails or `write` answers false, and closes the entry. Data that end
+// before the entry's recorded size count as a failed read.
 EntryCopy CopyCurrentEntry(
     unzFile reader, const char* password, const std::function<bool(const char* data, unsigned size)>& write);

@@ -9,6 +9,9 @@ namespace uidriver {
 
 namespace {
 
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryMilliseconds = 250;
+
 // Quotes one argument by the rules the C run time uses to split a command line.
 void AppendQuoted(std::string& line, const std::string& arg)
 {
@@ -72,10 +75,19 @@ Process Process::Start(const StartOptions& options)
     STARTUPINFOA startup {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info {};
-    // Suspended until it is in the job, so that nothing it starts escapes.
-    if (!::CreateProcessA(options.exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-            environment.data(), options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(),
-            &startup, &info))
+    // Suspended until it is in the job, so that nothing it starts escapes. Wine on a loaded machine now and
+    // then answers "internal error" to a start that works when tried again.
+    bool started = false;
+    for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
+        if (attempt > 0)
+            ::Sleep(kStartRetryMilliseconds);
+        started = ::CreateProcessA(options.exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+            CREATE_SUSPENDED, environment.data(),
+            options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(), &startup, &info);
+        if (!started && ::GetLastError() != ERROR_INTERNAL_ERROR)
+            break;
+    }
+    if (!started)
         throw std::runtime_error("cannot start " + options.exe + ": " + LastErrorText());
     fw::UniqueKernelHandle process(info.hProcess);
     fw::UniqueKernelHandle thread(info.hThread);

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -181,6 +182,43 @@ TEST(ExtractionLoop, RefusedNamesWriteNothingAndFail)
         EXPECT_EQ(loop.Failed(), 1) << refused;
         loop.ExpectExtracted({{"inside.txt", "in"}});
         EXPECT_FALSE(Exists(loop.Destination() + "..\\outside.txt"));
+    }
+}
+
+// Every single damaged byte and every truncation of a small package, counted before it was damaged: the
+// loop always ends, and a run that reports no failure wrote the package's data unchanged (a damaged name
+// may give a file another name, never other bytes).
+TEST(ExtractionLoop, AnyDamagedByteOrLengthIsCaughtOrHarmless)
+{
+    const std::vector<PackageEntry> entries = {{"a.txt", std::string(3000, 'a') + "end"}, {"d\\b.bin", NoiseBytes(200, 3)}};
+    LoopFixture loop(entries);
+    const std::string good = ReadBytes(loop.Package());
+    std::multiset<std::string> expected;
+    for (const PackageEntry& entry : entries)
+        expected.insert(entry.bytes);
+
+    const CString damaged = loop.Scratch()["damaged.qpk"];
+    int variant = 0;
+    auto check = [&](const std::string& bytes, const char* what, std::size_t at) {
+        WriteBytes(damaged, bytes);
+        const CString destination = loop.Scratch()[("out" + std::to_string(variant++) + "\\").c_str()];
+        ExtractionJob job{0, 0, static_cast<LONG>(entries.size()), damaged, destination, nullptr};
+#pragma omp parallel num_threads(2)
+        ExtractJobEntries(&job);
+        if (job.failed != 0)
+            return;
+        EXPECT_EQ(job.processed, job.total) << what << " at " << at;
+        std::multiset<std::string> written;
+        for (const std::string& path : ListTree(destination))
+            if (path.back() != '\\')
+                written.insert(ReadBytes(destination + path.c_str()));
+        EXPECT_EQ(written, expected) << what << " at " << at;
+    };
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        std::string flipped = good;
+        flipped[at] = static_cast<char>(~flipped[at]);
+        check(flipped, "flipped byte", at);
+        check(good.substr(0, at), "truncated", at);
     }
 }
 
