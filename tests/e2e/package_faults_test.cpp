@@ -140,6 +140,15 @@ const DamageCase kDamages[] = {
             b[entry.localHeader + kLocalCrcField] ^= 0x01;
             b[entry.centralRecord + kCentralCrcField] ^= 0x01;
         }},
+    // Both records promise 64 KiB more than the deflate stream holds: it ends before the size is reached,
+    // and the zip library then skips its CRC-32 check.
+    {"stream ends before the recorded size", GoodPackage,
+        [](std::string& b, const ZipLayout& l) {
+            const ZipEntryLayout& entry = l.Entry("Win32\\ORBIS-FIELDView.exe");
+            for (const std::size_t field : {entry.localHeader + kLocalUncompressedSizeField,
+                     entry.centralRecord + kCentralUncompressedSizeField})
+                WriteField32(b, field, ReadField32(b, field) + 0x10000);
+        }},
     {"unreadable central record", GoodPackage,
         [](std::string& b, const ZipLayout& l) {
             BreakSignature(b, l.Entry("Win32\\ORBIS-FIELDView.delay").centralRecord);

@@ -60,3 +60,14 @@ ZipLayout ReadZipLayout(const std::string& bytes)
     }
     return layout;
 }
+
+std::uint32_t ReadField32(const std::string& bytes, std::size_t at)
+{
+    return Read(bytes, at, 4);
+}
+
+void WriteField32(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i, value >>= 8)
+        bytes.at(at + i) = static_cast<char>(value & 0xFF);
+}

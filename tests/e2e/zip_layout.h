@@ -24,11 +24,17 @@ struct ZipLayout {
     const ZipEntryLayout& Entry(const std::string& name) const;
 };
 
-// Offsets of the CRC-32 inside a local header and inside a central-directory record.
+// Offsets of fields inside a local header and inside a central-directory record.
 inline constexpr std::size_t kLocalCrcField = 14;
 inline constexpr std::size_t kCentralCrcField = 16;
+inline constexpr std::size_t kLocalUncompressedSizeField = 22;
+inline constexpr std::size_t kCentralUncompressedSizeField = 24;
 // Length of the traditional encryption header in front of an encrypted entry's data.
 inline constexpr std::size_t kEncryptionHeaderSize = 12;
 
 // Throws std::runtime_error when the bytes are not such a package.
 ZipLayout ReadZipLayout(const std::string& bytes);
+
+// A little-endian 32-bit field of the package.
+std::uint32_t ReadField32(const std::string& bytes, std::size_t at);
+void WriteField32(std::string& bytes, std::size_t at, std::uint32_t value);
