@@ -10,10 +10,10 @@ constexpr unsigned kCopyBlock = 65536;
 
 } // namespace
 
-int ReadCurrentRecord(unzFile reader, unz_file_info& info, CString& name)
+int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name)
 {
     char buffer[kEntryNameBufferSize] = {};
-    const int status = unzGetCurrentFileInfo(reader, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
+    const int status = unzGetCurrentFileInfo64(reader, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
     if (status != UNZ_OK)
         return status;
     // minizip leaves a name that fills the buffer unterminated.
@@ -36,13 +36,10 @@ int CountEntries(unzFile reader)
     return count;
 }
 
-EntryCopy CopyCurrentEntry(
-    unzFile reader, const char* password, const std::function<bool(const char* data, unsigned size)>& write)
+EntryCopy CopyCurrentEntry(unzFile reader, const char* password, ZPOS64_T size,
+                           const std::function<bool(const char* data, unsigned size)>& write)
 {
     std::vector<char> buffer(kCopyBlock);
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return EntryCopy::NotOpened;
     const int opened
         = password && *password ? unzOpenCurrentFilePassword(reader, password) : unzOpenCurrentFile(reader);
     if (opened != UNZ_OK)
@@ -53,7 +50,7 @@ EntryCopy CopyCurrentEntry(
         const int read = unzReadCurrentFile(reader, buffer.data(), kCopyBlock);
         if (read == 0) {
             // A damaged stream may end early; the zip library then skips the CRC-32 check.
-            if (copied != info.uncompressed_size)
+            if (copied != size)
                 result = EntryCopy::ReadFailed;
             break;
         }

@@ -8,7 +8,7 @@
 
 // Reads the current central-directory record: its details and its name with every "/" turned into "\".
 // minizip's status.
-int ReadCurrentRecord(unzFile reader, unz_file_info& info, CString& name);
+int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name);
 
 // 0 when the first entry cannot be reached, else 1 plus the steps to the next entry that do not answer
 // the end of the list (a record that cannot be read counts, then ends the walk).
@@ -18,6 +18,6 @@ enum class EntryCopy { NotOpened, Complete, ReadFailed, WriteFailed, CrcMismatch
 
 // Opens the current entry (with the password unless it is empty), hands its data to `write` in blocks
 // until the entry is exhausted, a read fails or `write` answers false, and closes the entry. Data that end
-// before the entry's recorded size count as a failed read.
-EntryCopy CopyCurrentEntry(
-    unzFile reader, const char* password, const std::function<bool(const char* data, unsigned size)>& write);
+// before `size`, the entry's recorded size, count as a failed read.
+EntryCopy CopyCurrentEntry(unzFile reader, const char* password, ZPOS64_T size,
+                           const std::function<bool(const char* data, unsigned size)>& write);

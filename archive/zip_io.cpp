@@ -38,7 +38,7 @@ CString skZipIO::GetCurrentName()
 
 std::uint32_t skZipIO::GetCurrentSize(bool compressed)
 {
-    const unz_file_info& info = state_->currentInfo;
+    const unz_file_info64& info = state_->currentInfo;
     return static_cast<std::uint32_t>(compressed ? info.compressed_size : info.uncompressed_size);
 }
 

@@ -89,7 +89,7 @@ bool skZipIOEx::ExtractIndex(int index, const char* folder)
 
 bool skZipIOEx::ExtractCurrent(const char* folder)
 {
-    unz_file_info info{};
+    unz_file_info64 info{};
     CString name;
     if (!state_->reader || ReadCurrentRecord(state_->reader, info, name) != UNZ_OK)
         return false;
@@ -103,10 +103,10 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
     if (!file)
         return false;
     try {
-        const EntryCopy copied
-            = CopyCurrentEntry(state_->reader, state_->password, [&file](const char* data, unsigned size) {
-                  return std::fwrite(data, 1, size, file.Get()) == size;
-              });
+        const auto write = [&file](const char* data, unsigned size) {
+            return std::fwrite(data, 1, size, file.Get()) == size;
+        };
+        const EntryCopy copied = CopyCurrentEntry(state_->reader, state_->password, info.uncompressed_size, write);
         // Buffered bytes reach the disk only when the file is closed: a full disk may show only there.
         return copied == EntryCopy::Complete && std::fclose(file.Release()) == 0;
     } catch (const std::bad_alloc&) {

@@ -63,7 +63,8 @@ bool skZipIO::ExtractCurrentToStream(CFile* target)
             return false;
         }
     };
-    const EntryCopy copy = CopyCurrentEntry(state_->reader, state_->password, write);
+    const EntryCopy copy
+        = CopyCurrentEntry(state_->reader, state_->password, state_->currentInfo.uncompressed_size, write);
     // A CRC mismatch means the bytes written are not the entry's: the file stays, the result says so.
     return copy == EntryCopy::Complete;
 }

@@ -79,7 +79,7 @@ bool skZipIO::GoToNextEntry()
 
 bool skZipIO::ReadCurrentInfo()
 {
-    unz_file_info info{};
+    unz_file_info64 info{};
     CString name;
     if (!state_->reader || ReadCurrentRecord(state_->reader, info, name) != UNZ_OK)
         return false;

@@ -15,7 +15,7 @@ struct skZipIOState {
     std::unique_ptr<CFile> ownedStream; // set when the table opened the stream itself
     CString currentName;
     unzFile reader = nullptr;
-    unz_file_info currentInfo{};
+    unz_file_info64 currentInfo{};
     zipFile writer = nullptr;
     zip_fileinfo nextInfo{};
     CString rootFolder;
