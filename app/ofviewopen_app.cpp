@@ -1,11 +1,11 @@
 #include "app/ofviewopen_app.h"
 
 #include "app/launch_sequence.h"
+#include "framework/common_controls.h"
 #include "framework/control_container.h"
 #include "framework/visual_manager.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 COFViewOpenApp::COFViewOpenApp() : CWinAppEx(TRUE)
 {
@@ -17,7 +17,7 @@ BOOL COFViewOpenApp::InitInstance()
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;
-    ::InitCommonControlsEx(&controls);
+    fw::InitCommonControlsEx(&controls);
 
     CWinAppEx::InitInstance();
     AfxEnableControlContainer();

@@ -1,5 +1,7 @@
 #include "envcheck/opengl_info.h"
 
+#include "envcheck/opengl_library.h"
+
 #include <GL/gl.h>
 
 #include <cctype>
@@ -50,16 +52,16 @@ private:
 // An OpenGL rendering context; made current only while it is alive.
 class CurrentGLContext {
 public:
-    explicit CurrentGLContext(HDC dc) : context_(::wglCreateContext(dc))
+    CurrentGLContext(const OpenGLLibrary& gl, HDC dc) : gl_(gl), context_(gl.wglCreateContext(dc))
     {
-        current_ = context_ && ::wglMakeCurrent(dc, context_);
+        current_ = context_ && gl_.wglMakeCurrent(dc, context_);
     }
     ~CurrentGLContext()
     {
-        if (current_ && ::wglGetCurrentContext() == context_)
-            ::wglMakeCurrent(nullptr, nullptr);
+        if (current_ && gl_.wglGetCurrentContext() == context_)
+            gl_.wglMakeCurrent(nullptr, nullptr);
         if (context_)
-            ::wglDeleteContext(context_);
+            gl_.wglDeleteContext(context_);
     }
     CurrentGLContext(const CurrentGLContext&) = delete;
     CurrentGLContext& operator=(const CurrentGLContext&) = delete;
@@ -67,6 +69,7 @@ public:
     bool IsCurrent() const { return current_; }
 
 private:
+    const OpenGLLibrary& gl_;
     HGLRC context_;
     bool current_ = false;
 };
@@ -84,9 +87,9 @@ PIXELFORMATDESCRIPTOR TestPixelFormat()
     return format;
 }
 
-CString GLText(GLenum name)
+CString GLText(const OpenGLLibrary& gl, GLenum name)
 {
-    return CString(reinterpret_cast<const char*>(::glGetString(name)));
+    return CString(reinterpret_cast<const char*>(gl.glGetString(name)));
 }
 
 } // namespace
@@ -102,16 +105,20 @@ bool GetOpenGLInfo(HWND window, CString& vendor, CString& renderer, CString& ver
     if (!child.Get())
         return false;
     const WindowDC dc(child.Get());
+    // Loaded before the pixel format is chosen, which loads it too: both then find the system's copy.
+    const OpenGLLibrary gl;
+    if (!gl)
+        return false;
     const PIXELFORMATDESCRIPTOR format = TestPixelFormat();
     const int index = ::ChoosePixelFormat(dc.Get(), &format);
     if (index == 0 || !::SetPixelFormat(dc.Get(), index, &format))
         return false;
-    const CurrentGLContext context(dc.Get());
+    const CurrentGLContext context(gl, dc.Get());
     if (!context.IsCurrent())
         return false;
-    vendor = GLText(GL_VENDOR);
-    renderer = GLText(GL_RENDERER);
-    version = GLText(GL_VERSION);
+    vendor = GLText(gl, GL_VENDOR);
+    renderer = GLText(gl, GL_RENDERER);
+    version = GLText(gl, GL_VERSION);
     return true;
 }
 

@@ -1,10 +1,9 @@
 #include "framework/control_classes.h"
 
+#include "framework/common_controls.h"
 #include "framework/mfc_button.h"
 
 #include <windows.h>
-
-#include <commctrl.h>
 
 namespace fw {
 
@@ -12,7 +11,7 @@ void RegisterControlClasses()
 {
     static const bool registered = [] {
         INITCOMMONCONTROLSEX controls { sizeof(controls), ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES };
-        ::InitCommonControlsEx(&controls);
+        fw::InitCommonControlsEx(&controls);
         return RegisterMfcButtonClass();
     }();
     static_cast<void>(registered);

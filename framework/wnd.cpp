@@ -1,8 +1,7 @@
 #include "framework/wnd.h"
 
+#include "framework/common_controls.h"
 #include "framework/winapp.h"
-
-#include <commctrl.h>
 
 #include <utility>
 
@@ -19,7 +18,7 @@ BOOL CWnd::DestroyWindow()
 
 BOOL CWnd::SubclassWindow(HWND hWnd)
 {
-    if (!::SetWindowSubclass(hWnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)))
+    if (!fw::SetWindowSubclass(hWnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)))
         return FALSE;
     m_hWnd = hWnd;
     return TRUE;
@@ -29,10 +28,10 @@ LRESULT CALLBACK CWnd::SubclassProc(
     HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
 {
     if (message == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(hWnd, SubclassProc, 0);
+        fw::RemoveWindowSubclass(hWnd, SubclassProc, 0);
         reinterpret_cast<CWnd*>(self)->OnWindowGone();
     }
-    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+    return fw::DefSubclassProc(hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default()

@@ -47,6 +47,8 @@ public:
     std::optional<std::map<std::string, std::string>> ViewerReport() const;
 
     const std::string& WorkingFolder() const { return scratch_.Path(); }
+    // The folder that holds the launcher and its package.
+    const std::string& LauncherFolder() const { return launcherFolder_; }
     // Where the launcher extracts to: its temporary folder's "tempPath".
     std::string ExtractionFolder() const { return temporary_ + "\\tempPath"; }
     std::vector<std::string> TemporaryContents() const { return uidriver::ListTree(temporary_); }

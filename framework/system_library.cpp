@@ -1,0 +1,43 @@
+#include "framework/system_library.h"
+
+#include <string>
+
+namespace fw {
+namespace {
+
+std::string InSystemFolder(const char* fileName)
+{
+    char folder[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return std::string();
+    return std::string(folder, length) + "\\" + fileName;
+}
+
+} // namespace
+
+void SearchDllsInSystemFolderOnly()
+{
+    // Looked up, not linked: Windows 7 has it only with an update (KB2533623).
+    using SetDefaultDllDirectoriesFunction = decltype(&::SetDefaultDllDirectories);
+    const auto setDefaultDllDirectories = GetProcAddressAs<SetDefaultDllDirectoriesFunction>(
+        ::GetModuleHandleA("kernel32"), "SetDefaultDllDirectories");
+    if (setDefaultDllDirectories && setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return;
+    // Without it the program's own folder stays first in the search; at least the current folder leaves it.
+    ::SetDllDirectoryA("");
+}
+
+SystemLibrary::SystemLibrary(const char* fileName)
+    : module_(::LoadLibraryExA(fileName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+{
+    // A system without the search flags refuses them: the full path then, and the DLL's own
+    // dependencies looked for in its folder first.
+    if (!module_ && ::GetLastError() == ERROR_INVALID_PARAMETER) {
+        const std::string path = InSystemFolder(fileName);
+        if (!path.empty())
+            module_.Reset(::LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    }
+}
+
+} // namespace fw

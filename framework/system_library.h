@@ -1,0 +1,52 @@
+#pragma once
+// DLLs come from the system folder only. The program is often started from a downloads folder, and a
+// DLL the system does not protect by name (opengl32, comctl32, ...) is otherwise looked for beside the
+// program first: a file of that name there would run inside it.
+#include "framework/proc_address.h"
+#include "framework/unique_handle.h"
+
+#include <windows.h>
+
+namespace fw {
+
+// Narrows every later load of a DLL by name to the system folder. Called first in the program's run,
+// before anything loads a DLL on demand.
+void SearchDllsInSystemFolderOnly();
+
+// Where one function of a DLL goes, and the name the DLL exports it under.
+template <typename Function>
+struct ImportSlot {
+    Function& slot;
+    const char* name;
+};
+
+template <typename Function>
+ImportSlot<Function> Import(Function& slot, const char* name)
+{
+    return { slot, name };
+}
+
+// One DLL loaded from the system folder, kept loaded while this object lives.
+class SystemLibrary {
+public:
+    explicit SystemLibrary(const char* fileName);
+
+    explicit operator bool() const { return module_.IsValid(); }
+
+    // Fills every slot with the function of its name. All or nothing: when the DLL or any function is
+    // missing, every slot is null and the answer is false, so a caller checks once.
+    template <typename... Functions>
+    bool Resolve(ImportSlot<Functions>... imports) const
+    {
+        const bool all = module_.IsValid()
+            && (... && ((imports.slot = GetProcAddressAs<Functions>(module_.Get(), imports.name)) != nullptr));
+        if (!all)
+            ((imports.slot = nullptr), ...);
+        return all;
+    }
+
+private:
+    UniqueModule module_;
+};
+
+} // namespace fw
