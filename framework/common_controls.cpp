@@ -10,9 +10,8 @@ struct CommonControlsLibrary {
     CommonControlsLibrary()
     {
         library.Resolve(Import(initCommonControlsEx, "InitCommonControlsEx"),
-                        Import(setWindowSubclass, "SetWindowSubclass"),
-                        Import(removeWindowSubclass, "RemoveWindowSubclass"),
-                        Import(defSubclassProc, "DefSubclassProc"));
+            Import(setWindowSubclass, "SetWindowSubclass"),
+            Import(removeWindowSubclass, "RemoveWindowSubclass"), Import(defSubclassProc, "DefSubclassProc"));
     }
 
     SystemLibrary library { "comctl32.dll" };

@@ -14,14 +14,12 @@ namespace fw {
 void SearchDllsInSystemFolderOnly();
 
 // Where one function of a DLL goes, and the name the DLL exports it under.
-template <typename Function>
-struct ImportSlot {
+template <typename Function> struct ImportSlot {
     Function& slot;
     const char* name;
 };
 
-template <typename Function>
-ImportSlot<Function> Import(Function& slot, const char* name)
+template <typename Function> ImportSlot<Function> Import(Function& slot, const char* name)
 {
     return { slot, name };
 }
@@ -35,17 +33,21 @@ public:
 
     // Fills every slot with the function of its name. All or nothing: when the DLL or any function is
     // missing, every slot is null and the answer is false, so a caller checks once.
-    template <typename... Functions>
-    bool Resolve(ImportSlot<Functions>... imports) const
+    template <typename... Functions> bool Resolve(ImportSlot<Functions>... imports) const
     {
-        const bool all = module_.IsValid()
-            && (... && ((imports.slot = GetProcAddressAs<Functions>(module_.Get(), imports.name)) != nullptr));
+        const bool all = module_.IsValid() && (... && Find(imports));
         if (!all)
             ((imports.slot = nullptr), ...);
         return all;
     }
 
 private:
+    template <typename Function> bool Find(ImportSlot<Function> import) const
+    {
+        import.slot = GetProcAddressAs<Function>(module_.Get(), import.name);
+        return import.slot != nullptr;
+    }
+
     UniqueModule module_;
 };
 

@@ -17,8 +17,8 @@ namespace {
 
 using uidriver::Timeout;
 
-constexpr Timeout kRunTimeout{60000};
-const char* const kPlantedNames[] = {"opengl32.dll", "comctl32.dll"};
+constexpr Timeout kRunTimeout { 60000 };
+const char* const kPlantedNames[] = { "opengl32.dll", "comctl32.dll" };
 
 // The planted DLL leaves this file beside itself whenever a process loads it.
 std::string LoadMark(const std::string& folder, const std::string& dll)
@@ -28,7 +28,7 @@ std::string LoadMark(const std::string& folder, const std::string& dll)
 
 TEST(PlantedDlls, TheLauncherRunsWithoutLoadingThem)
 {
-    ViewerPackageBench bench({-1, 0});
+    ViewerPackageBench bench({ -1, 0 });
     const std::string folder = bench.LauncherFolder();
     const std::vector<std::string> names(std::begin(kPlantedNames), std::end(kPlantedNames));
     for (const std::string& name : names)
@@ -39,7 +39,8 @@ TEST(PlantedDlls, TheLauncherRunsWithoutLoadingThem)
     const auto loader = uidriver::Process::Start(folder + "\\dll_loader.exe", names);
     ASSERT_TRUE(loader.Wait(kRunTimeout));
     for (const std::string& name : names) {
-        ASSERT_TRUE(uidriver::FileExists(LoadMark(folder, name))) << "a search of the folder passes over " << name;
+        ASSERT_TRUE(uidriver::FileExists(LoadMark(folder, name)))
+            << "a search of the folder passes over " << name;
         uidriver::RemoveTree(LoadMark(folder, name));
     }
 

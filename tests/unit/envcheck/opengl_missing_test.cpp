@@ -10,7 +10,8 @@ namespace {
 
 TEST(GetOpenGLInfo, WithoutTheSystemsOpenGLAcquiresNothing)
 {
-    HWND window = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+    HWND window
+        = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     CString vendor = "v", renderer = "r", version = "1";
     EXPECT_FALSE(GetOpenGLInfo(window, vendor, renderer, version));

@@ -19,16 +19,36 @@ namespace {
 // The known DLLs that Windows 7 SP1 and Windows 10 share (the registry value list "KnownDLLs" under
 // HKLM\SYSTEM\CurrentControlSet\Control\Session Manager), and ntdll, mapped into every process first.
 const char* const kKnownDlls[] = {
-    "advapi32.dll", "clbcatq.dll", "comdlg32.dll", "difxapi.dll",  "gdi32.dll",    "imagehlp.dll",
-    "imm32.dll",    "kernel32.dll", "msctf.dll",   "msvcrt.dll",   "normaliz.dll", "nsi.dll",
-    "ntdll.dll",    "ole32.dll",    "oleaut32.dll", "psapi.dll",   "rpcrt4.dll",   "sechost.dll",
-    "setupapi.dll", "shell32.dll",  "shlwapi.dll", "user32.dll",   "wldap32.dll",  "ws2_32.dll",
+    "advapi32.dll",
+    "clbcatq.dll",
+    "comdlg32.dll",
+    "difxapi.dll",
+    "gdi32.dll",
+    "imagehlp.dll",
+    "imm32.dll",
+    "kernel32.dll",
+    "msctf.dll",
+    "msvcrt.dll",
+    "normaliz.dll",
+    "nsi.dll",
+    "ntdll.dll",
+    "ole32.dll",
+    "oleaut32.dll",
+    "psapi.dll",
+    "rpcrt4.dll",
+    "sechost.dll",
+    "setupapi.dll",
+    "shell32.dll",
+    "shlwapi.dll",
+    "user32.dll",
+    "wldap32.dll",
+    "ws2_32.dll",
 };
 
 bool IsKnownDll(std::string name)
 {
     std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return std::find(std::begin(kKnownDlls), std::end(kKnownDlls), name) != std::end(kKnownDlls);
 }
 
@@ -39,7 +59,8 @@ std::vector<std::string> ImportedDlls(const std::vector<BYTE>& file, const PeIma
     if (!at)
         return names;
     ByteReader in(file, *at);
-    for (auto d = in.Read<IMAGE_IMPORT_DESCRIPTOR>(); d.Name != 0 && !in.Failed(); d = in.Read<IMAGE_IMPORT_DESCRIPTOR>())
+    for (auto d = in.Read<IMAGE_IMPORT_DESCRIPTOR>(); d.Name != 0 && !in.Failed();
+         d = in.Read<IMAGE_IMPORT_DESCRIPTOR>())
         names.push_back(image.ReadName(d.Name));
     return names;
 }

@@ -23,7 +23,8 @@ PeImage::PeImage(const std::vector<BYTE>& file)
     const std::size_t optional = in.Position();
     const WORD magic = ByteReader(file, optional).Read<WORD>();
     // The data directories sit at different places in 32-bit and 64-bit optional headers.
-    ByteReader directories(file, optional
+    ByteReader directories(file,
+        optional
             + (magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC ? offsetof(IMAGE_OPTIONAL_HEADER64, DataDirectory)
                                                       : offsetof(IMAGE_OPTIONAL_HEADER32, DataDirectory)));
     for (std::size_t i = 0; i < IMAGE_NUMBEROF_DIRECTORY_ENTRIES; ++i)
