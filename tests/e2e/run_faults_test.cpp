@@ -1,6 +1,7 @@
 // The whole run when something else gets in its way: a second launcher started beside the first, a link
 // to precious files put into the extraction folder while the viewer runs, and Cancel pressed at random
 // moments of the extraction. Each kind is a table of cases that prints how many of them held.
+#include "case_tally.h"
 #include "catalogue_text.h"
 #include "disk.h"
 #include "message_box.h"
@@ -66,21 +67,6 @@ std::vector<std::string> TemporaryFolderDuringTheRun()
     for (const std::string& entry : ThePackage().tree)
         tree.push_back("tempPath\\" + entry);
     return tree;
-}
-
-// Runs every case, each under its name, and prints "<kind>: N cases, N held"; a case holds when it
-// added no failure.
-template <typename Cases, typename Run> void RunTable(const char* kind, const Cases& cases, Run run)
-{
-    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
-    int held = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int failuresBefore = result.total_part_count();
-        run(c);
-        held += result.total_part_count() == failuresBefore;
-    }
-    std::printf("%s: %d cases, %d held\n", kind, static_cast<int>(std::size(cases)), held);
 }
 
 HWND FindProgressDialog(DWORD launcher)
@@ -165,7 +151,9 @@ void RunRace(const RaceCase& c)
 
 TEST(RunFaults, ASecondLauncherRefusesAndLeavesTheFirstRunAlone)
 {
-    RunTable("second launcher", kRaces, RunRace);
+    CaseTally tally("second launcher");
+    for (const RaceCase& c : kRaces)
+        tally.Run(c.name, [&] { RunRace(c); });
 }
 
 // A folder link put into the extraction folder while the viewer runs, pointing at precious files
@@ -239,7 +227,9 @@ TEST(RunFaults, ALinkInTheExtractionFolderKeepsWhatItPointsAt)
 {
     if (!RunningUnderWine())
         GTEST_SKIP() << "links are made with the host's ln under Wine";
-    RunTable("link in the extraction folder", kLinks, RunLink);
+    CaseTally tally("link in the extraction folder");
+    for (const LinkCase& c : kLinks)
+        tally.Run(c.name, [&] { RunLink(c); });
 }
 
 // Cancel pressed when the progress bar has reached a fraction of the entries: at once, at random
@@ -298,7 +288,9 @@ TEST(RunFaults, CancelAtAnyMomentEndsWithoutViewerAndWithoutFolder)
 {
     const unsigned seed = CancelSeed();
     std::printf("cancel moments: seed %u (repeat with RUN_FAULTS_SEED=%u)\n", seed, seed);
-    RunTable("cancel", CancelCases(seed), RunCancel);
+    CaseTally tally("cancel");
+    for (const CancelCase& c : CancelCases(seed))
+        tally.Run(c.name, [&] { RunCancel(c); });
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "viewer_package.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,9 +28,12 @@ void MakeViewerFolder(const std::string& folder, const ViewerPackageOptions& opt
     }
 }
 
-void Pack(const std::string& folder, const std::string& package)
+void Pack(const std::string& folder, const std::string& package, const std::string& password)
 {
-    const auto producer = uidriver::Process::Start(QPKPACK_EXE, {"-o", package, folder});
+    std::vector<std::pair<std::string, std::string>> environment;
+    if (!password.empty())
+        environment.emplace_back("QPKPACK_PASSWORD", password);
+    const auto producer = uidriver::Process::Start({QPKPACK_EXE, {"-o", package, folder}, {}, environment});
     if (!producer.Wait(uidriver::Timeout{120000}) || producer.ExitCode() != 0u)
         throw std::runtime_error("the package producer failed");
 }
@@ -39,7 +44,7 @@ void MakeViewerPackage(const std::string& packagePath, const std::string& workFo
                        const ViewerPackageOptions& options)
 {
     MakeViewerFolder(workFolder, options);
-    Pack(workFolder, packagePath);
+    Pack(workFolder, packagePath, options.password);
 }
 
 ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options, const std::string& temporaryFolder)
@@ -50,7 +55,7 @@ ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options, cons
 
 ViewerPackageBench::ViewerPackageBench(const CopyOf& existing)
 {
-    MakeLauncherFolder();
+    MakeLauncherFolder(existing.temporaryFolder);
     uidriver::CopyFileTo(existing.package, launcherFolder_ + "\\OFView.qpk");
 }
 

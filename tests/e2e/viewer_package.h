@@ -16,6 +16,8 @@ struct ViewerPackageOptions {
     int fillerFiles = 0;
     // The data profile the package carries ("DataF\\profile.ini").
     std::string profile = "[Points]\nCount=1000\n";
+    // The package's password; empty: the producer's built-in one, which the launcher knows.
+    std::string password = {};
 };
 
 // Makes the package at packagePath with the package producer from a viewer folder it makes in workFolder.
@@ -30,6 +32,8 @@ public:
     // A copy of a package made before.
     struct CopyOf {
         std::string package;
+        // The launcher's temporary folder, which must exist; empty: a fresh one in the scratch folder.
+        std::string temporaryFolder = {};
     };
     explicit ViewerPackageBench(const CopyOf& existing);
     // A package that opens but holds no entry.
