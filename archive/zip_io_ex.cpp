@@ -107,8 +107,9 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
             return std::fwrite(data, 1, size, file.Get()) == size;
         };
         const EntryCopy copied = CopyCurrentEntry(state_->reader, state_->password, info.uncompressed_size, write);
-        // Buffered bytes reach the disk only when the file is closed: a full disk may show only there.
-        return copied == EntryCopy::Complete && std::fclose(file.Release()) == 0;
+        // Buffered bytes reach the disk only now: a full disk may show only here. Flushed apart, because
+        // some run times lose an error of the flush that closing does.
+        return copied == EntryCopy::Complete && std::fflush(file.Get()) == 0 && std::fclose(file.Release()) == 0;
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -219,6 +219,7 @@ struct DiskFullCase {
 
 const DiskFullCase kDiskFullCases[] = {
     {"one file larger than the drive", 1, 3 * SMALL_DRIVE_BYTES},
+    {"many files smaller than a write buffer", 1500, 1000},
 };
 
 std::vector<archive_test::PackageEntry> DiskFullEntries(const DiskFullCase& c)
