@@ -1,12 +1,12 @@
 #include "package_fixture.h"
 
 #include "tests/unit/support/file_bytes.h"
+#include "zip_layout.h"
 
 #include "archive/path_functions.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
 #include "framework/mbcs.h"
-
 
 #include <cstdint>
 #include <set>
@@ -15,14 +15,6 @@
 namespace archive_test {
 
 namespace {
-
-unsigned ReadLittleEndian(const std::string& bytes, std::size_t at, int size)
-{
-    unsigned value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
-    return value;
-}
 
 void AddEntry(skZipIO& zip, const PackageEntry& entry, const CString& work)
 {
@@ -68,30 +60,18 @@ int CountPackageEntries(const char* package)
 void DamageEntry(const char* package, int index, EntryDamage damage)
 {
     std::string bytes = ReadBytes(package);
-    const std::size_t endRecord = bytes.size() - 22;
-    if (bytes.compare(endRecord, 4, "PK\x05\x06") != 0)
-        throw std::runtime_error("no end record where expected");
-    std::size_t record = ReadLittleEndian(bytes, endRecord + 16, 4);
-    for (int i = 0; i < index; ++i)
-        record += 46 + ReadLittleEndian(bytes, record + 28, 2) + ReadLittleEndian(bytes, record + 30, 2)
-            + ReadLittleEndian(bytes, record + 32, 2);
-    if (bytes.compare(record, 4, "PK\x01\x02") != 0)
-        throw std::runtime_error("no central record where expected");
-    const std::size_t local = ReadLittleEndian(bytes, record + 42, 4);
+    const ZipEntryLayout entry = ReadZipLayout(bytes).entries.at(static_cast<std::size_t>(index));
     switch (damage) {
     case EntryDamage::CentralSignature:
-        bytes[record] = 'X';
+        bytes[entry.centralRecord] = 'X';
         break;
     case EntryDamage::Crc:
-        bytes[local + 14] ^= 0x55;
-        bytes[record + 16] ^= 0x55;
+        bytes[entry.localHeader + kLocalCrcField] ^= 0x55;
+        bytes[entry.centralRecord + kCentralCrcField] ^= 0x55;
         break;
-    case EntryDamage::Data: {
-        const std::size_t data = local + 30 + ReadLittleEndian(bytes, local + 26, 2)
-            + ReadLittleEndian(bytes, local + 28, 2);
-        bytes.at(data + ReadLittleEndian(bytes, record + 20, 4) / 2) ^= 0x55;
+    case EntryDamage::Data:
+        bytes.at(entry.data + entry.compressedSize / 2) ^= 0x55;
         break;
-    }
     }
     WriteBytes(package, bytes);
 }

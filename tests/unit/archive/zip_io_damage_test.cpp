@@ -3,6 +3,7 @@
 
 #include "tests/unit/support/scratch_folder.h"
 #include "tests/unit/support/file_bytes.h"
+#include "zip_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,7 @@
 
 namespace {
 
-
 const std::string kBigText(100000, 'a');
-
-std::uint32_t Read32(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-std::uint16_t Read16(const std::string& bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      (static_cast<unsigned char>(bytes[at + 1]) << 8));
-}
 
 // Offsets inside the package written by MakePackage (no comment, no password).
 struct Layout {
@@ -39,13 +25,8 @@ struct Layout {
 
 Layout LayoutOf(const std::string& bytes)
 {
-    Layout l{};
-    l.endRecord = bytes.size() - 22;
-    l.firstCentral = Read32(bytes, l.endRecord + 16);
-    l.secondCentral = l.firstCentral + 46 + Read16(bytes, l.firstCentral + 28) + Read16(bytes, l.firstCentral + 30) +
-                      Read16(bytes, l.firstCentral + 32);
-    l.firstData = 30 + Read16(bytes, 26) + Read16(bytes, 28);
-    return l;
+    const ZipLayout zip = ReadZipLayout(bytes);
+    return {zip.endRecord, zip.entries.at(0).centralRecord, zip.entries.at(1).centralRecord, zip.entries.at(0).data};
 }
 
 // a.txt (deflated), b.txt, c.txt, without encryption so that damage lands where the test puts it.
