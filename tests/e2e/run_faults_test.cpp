@@ -39,9 +39,10 @@ constexpr int kCancelButtonId = 1002;
 constexpr Timeout kRunTimeout { 60000 };
 // The viewer takes a while to show its window, so a second launcher may also start while the first waits.
 constexpr long kViewerDelayMs = 1000;
-// Enough entries that the extraction is still under way a second after the start (about 1200 a second
-// here), and few enough that the clean-up after each case stays short.
-constexpr int kFillerFiles = 2000;
+// Enough entries that the extraction is still under way about a second after the start (1200 to 3000
+// a second here, with and without other work on the machine), and few enough that the clean-up after
+// each case stays short.
+constexpr int kFillerFiles = 3000;
 const uidriver::WindowQuery kViewerWindow { "OFViewTestViewer", "ORBIS-FIELDView" };
 
 // The package every case runs, made once, and what a complete extraction of it holds.
@@ -240,7 +241,7 @@ struct CancelCase {
 };
 
 // Near the end, yet early enough that Cancel lands before the last entry even on a busy machine.
-constexpr double kNearTheEnd = 0.9;
+constexpr double kNearTheEnd = 0.85;
 constexpr int kRandomCancels = 4;
 
 unsigned CancelSeed()
@@ -278,8 +279,13 @@ void RunCancel(const CancelCase& c)
     ASSERT_TRUE(uidriver::PollUntil(reached, kRunTimeout, Timeout { 2 }))
         << "the progress bar never got there";
     EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, kCancelButtonId)));
-    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Cancel";
-    EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started after Cancel";
+    // A viewer or a message box after Cancel would keep the launcher waiting: either ends the wait too.
+    const auto waitsForSomething
+        = [&] { return bench.ViewerReport() || uidriver::WaitForMessageBox(launcher.Id(), Timeout { 0 }); };
+    uidriver::PollUntil([&] { return launcher.Wait(Timeout { 0 }) || waitsForSomething(); }, kRunTimeout);
+    ASSERT_FALSE(bench.ViewerReport()) << "the viewer was started after Cancel";
+    ASSERT_EQ(uidriver::WaitForMessageBox(launcher.Id(), Timeout { 0 }), nullptr) << "a message after Cancel";
+    ASSERT_TRUE(launcher.Wait(Timeout { 0 })) << "the launcher did not end after Cancel";
     EXPECT_TRUE(bench.TemporaryContents().empty())
         << "the extraction folder stayed: " << TopOf(bench.TemporaryContents());
 }
