@@ -63,30 +63,33 @@ bool RemoveEmptiedFolder(const CString& folder)
     return false;
 }
 
+bool DeleteEntry(const CFileFind& find)
+{
+    const CString entry = find.GetFilePath();
+    if (find.IsReadOnly())
+        return false;
+    if (find.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
+        return RemoveLink(entry);
+    if (find.IsDirectory())
+        return DeleteFolderTree(entry);
+    return DeleteFileEntry(entry);
+}
+
+// An entry that stays does not keep the others: each run extracts into a fresh folder, so no later run
+// would delete what this one left.
 bool DeleteContents(const CString& folder)
 {
     char pattern[MAX_PATH];
     if (::_makepath_s(pattern, MAX_PATH, nullptr, folder, "*", "*") != 0)
         return true;
+    bool deletedAll = true;
     CFileFind find;
     for (bool more = find.FindFile(pattern); more;) {
         more = find.FindNextFile();
-        if (find.IsDots())
-            continue;
-        const CString entry = find.GetFilePath();
-        if (find.IsReadOnly())
-            return false;
-        if (find.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT)) {
-            if (!RemoveLink(entry))
-                return false;
-        } else if (find.IsDirectory()) {
-            if (!DeleteFolderTree(entry))
-                return false;
-        } else if (!DeleteFileEntry(entry)) {
-            return false;
-        }
+        if (!find.IsDots() && !DeleteEntry(find))
+            deletedAll = false;
     }
-    return true;
+    return deletedAll;
 }
 
 } // namespace

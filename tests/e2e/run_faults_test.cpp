@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -205,19 +204,13 @@ void RunLink(const LinkCase& c)
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after its viewer";
     for (const auto& [name, content] : kPreciousFiles)
         EXPECT_EQ(uidriver::ReadWholeFile(precious + "\\" + name), content) << name;
-    // The link is removed itself, or, where the platform will not open a link as a link, left behind;
-    // the clean-up stops there, so what it had not reached stays too.
+    // The link is removed itself, or, where the platform will not open a link as a link, left behind
+    // with the folders that hold it; every extracted file goes either way.
     const std::vector<std::string> left = bench.TemporaryContents();
     const std::vector<std::string> holders = WhatHoldsTheLink(c.linkPath);
     const bool linkLeft = std::binary_search(left.begin(), left.end(), holders.back());
-    if (!linkLeft) {
-        EXPECT_TRUE(left.empty()) << "the link went but the clean-up stopped: " << TopOf(left);
-    }
-    std::vector<std::string> extractedLeft;
-    std::set_difference(
-        left.begin(), left.end(), holders.begin(), holders.end(), std::back_inserter(extractedLeft));
-    std::printf("%s: link %s, %d extracted entries left\n", c.name, linkLeft ? "left" : "removed",
-        static_cast<int>(extractedLeft.size()));
+    EXPECT_EQ(left, linkLeft ? holders : std::vector<std::string>{}) << "left: " << TopOf(left);
+    std::printf("%s: link %s\n", c.name, linkLeft ? "left" : "removed");
     // The bench's own clean-up cannot remove a link under Wine either.
     if (linkLeft) {
         EXPECT_TRUE(RemoveUnixSymlink(link.c_str()));

@@ -29,6 +29,14 @@ CString MakeTree(ScratchFolder& scratch)
     return tree;
 }
 
+// Everything of MakeTree's tree but sub\b.bin, which stayed, and the folders that hold it, is gone.
+void ExpectOnlyBStayed(const CString& tree)
+{
+    EXPECT_TRUE(Exists(tree + "\\sub\\b.bin"));
+    for (const char* gone : {"\\a.txt", "\\empty", "\\sub\\deeper"})
+        EXPECT_FALSE(Exists(tree + gone)) << gone;
+}
+
 TEST(DeleteFolderTree, RemovesANestedTree)
 {
     for (const char* suffix : {"", "\\"}) {
@@ -54,18 +62,18 @@ TEST(DeleteFolderTree, LeavesAFileOfThatNameAlone)
 }
 
 // Wine keeps no read-only attribute on folders, so only a file carries it here.
-TEST(DeleteFolderTree, AReadOnlyEntryStopsIt)
+TEST(DeleteFolderTree, AReadOnlyEntryStaysAndTheRestGoes)
 {
     ScratchFolder scratch;
     const CString tree = MakeTree(scratch);
     const CString entry = tree + "\\sub\\b.bin";
     ASSERT_TRUE(::SetFileAttributesA(entry, FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(DeleteFolderTree(tree));
-    EXPECT_TRUE(Exists(entry));
+    ExpectOnlyBStayed(tree);
     ::SetFileAttributesA(entry, FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(DeleteFolderTree, AFileHeldOpenStopsIt)
+TEST(DeleteFolderTree, AFileHeldOpenStaysAndTheRestGoes)
 {
     ScratchFolder scratch;
     const CString tree = MakeTree(scratch);
@@ -75,7 +83,7 @@ TEST(DeleteFolderTree, AFileHeldOpenStopsIt)
             ::CreateFileA(held, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(file);
         EXPECT_FALSE(DeleteFolderTree(tree));
-        EXPECT_TRUE(Exists(held));
+        ExpectOnlyBStayed(tree);
     }
     EXPECT_TRUE(DeleteFolderTree(tree));
     EXPECT_FALSE(Exists(tree));
