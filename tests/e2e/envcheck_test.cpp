@@ -2,6 +2,7 @@
 // set through Wine's per-program settings, OpenGL 2.1 through Mesa's override, and the 32-bit viewer's
 // data limits; the check dialog read through the UI driver, in the run's language.
 #include "catalogue_text.h"
+#include "launcher_dialog.h"
 #include "list_view_item_data.h"
 #include "list_box.h"
 #include "list_view.h"
@@ -29,10 +30,8 @@ using uidriver::Timeout;
 
 constexpr int kReportId = 1002;
 constexpr int kMessageListId = 1003;
-constexpr int kProgressBarId = 1000;
 constexpr LPARAM kRowWarning = 98;
 constexpr LPARAM kRowError = 99;
-constexpr Timeout kRunTimeout{60000};
 
 const CatalogueText kNotGuaranteed{"・以下のOS以外での動作を保証しておりません。",
     "-Performance is not guaranteed for other than the following operation systems."};

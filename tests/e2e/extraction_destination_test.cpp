@@ -3,6 +3,7 @@
 #include "catalogue_text.h"
 #include "disk.h"
 #include "folder_chooser.h"
+#include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
 #include "process.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uidriver::Timeout kRunTimeout{60000};
 
 const CatalogueText kChooserTitle{"展開先の指定", "Specify the extraction location"};
 const CatalogueText kRefusal{

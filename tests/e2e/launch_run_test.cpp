@@ -3,6 +3,7 @@
 // Cancel, a package without entries, and the About box.
 #include "catalogue_text.h"
 #include "disk.h"
+#include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
 #include "poll.h"
@@ -24,9 +25,6 @@ namespace {
 
 using uidriver::Timeout;
 
-constexpr int kProgressBarId = 1000;
-constexpr int kCancelButtonId = 1002;
-constexpr Timeout kRunTimeout{60000};
 // Enough entries that the extraction is still under way while the test acts on the dialog.
 constexpr int kLargePackageFiles = 12000;
 const CatalogueText kAboutTitle{"バージョン情報 OFViewOpen", "Version Information OFViewOpen"};

@@ -4,6 +4,7 @@
 #include "case_tally.h"
 #include "catalogue_text.h"
 #include "disk.h"
+#include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
 #include "poll.h"
@@ -29,7 +30,6 @@ namespace {
 
 using uidriver::Timeout;
 
-constexpr Timeout kRunTimeout{60000};
 constexpr char kViewerName[] = "ORBIS-FIELDView.exe";
 
 // Every top-level window on the screen: a crash leaves a dialog of its own behind.

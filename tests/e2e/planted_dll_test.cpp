@@ -1,6 +1,7 @@
 // The launcher started from a folder that also holds files named like DLLs it uses that the system does
 // not protect by name: the run goes on as usual and never loads them.
 #include "disk.h"
+#include "launcher_dialog.h"
 #include "process.h"
 #include "viewer_package.h"
 
@@ -15,9 +16,6 @@
 
 namespace {
 
-using uidriver::Timeout;
-
-constexpr Timeout kRunTimeout { 60000 };
 const char* const kPlantedNames[] = { "opengl32.dll", "comctl32.dll" };
 
 // The planted DLL leaves this file beside itself whenever a process loads it.

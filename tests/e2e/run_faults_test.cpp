@@ -4,6 +4,7 @@
 #include "case_tally.h"
 #include "catalogue_text.h"
 #include "disk.h"
+#include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
 #include "poll.h"
@@ -33,9 +34,6 @@ namespace {
 
 using uidriver::Timeout;
 
-constexpr int kProgressBarId = 1000;
-constexpr int kCancelButtonId = 1002;
-constexpr Timeout kRunTimeout { 60000 };
 // The viewer takes a while to show its window, so a second launcher may also start while the first waits.
 constexpr long kViewerDelayMs = 1000;
 // Enough entries that the extraction is still under way about a second after the start (1200 to 3000

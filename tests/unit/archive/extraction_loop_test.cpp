@@ -3,12 +3,12 @@
 
 #include "archive_test_support.h"
 #include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/test_names.h"
 #include "tests/unit/support/file_bytes.h"
 #include "package_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -165,13 +165,7 @@ TEST_P(FailedEntry, IsCountedAndStopsTheLoop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedEntry, ::testing::ValuesIn(kFailures),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return AlphanumericName(info.param.what); });
 
 TEST(ExtractionLoop, RefusedNamesWriteNothingAndFail)
 {

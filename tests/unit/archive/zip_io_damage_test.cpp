@@ -2,6 +2,7 @@
 #include "archive/zip_io.h"
 
 #include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/test_names.h"
 #include "tests/unit/support/file_bytes.h"
 #include "zip_layout.h"
 
@@ -104,13 +105,7 @@ TEST_P(DamagedPackage, GivesTheExpectedOutcome)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedPackage, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Damage>& info) { return AlphanumericName(info.param.what); });
 
 TEST(DamagedPackage, UnreadableCentralRecordEndsTheWalkAsAFailure)
 {
