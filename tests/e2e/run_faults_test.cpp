@@ -13,7 +13,7 @@
 #include "window_find.h"
 #include "window_state.h"
 
-#include "tests/unit/app/unix_link.h"
+#include "tests/unit/support/unix_link.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "app/folder_tree.h"
 #include "tests/unit/support/scratch_folder.h"
-#include "unix_link.h"
+#include "tests/unit/support/unix_link.h"
 
 #include "framework/unique_handle.h"
 
@@ -113,10 +113,19 @@ TEST(DeleteFolderTree, NeverFollowsAFolderLinkInsideTheTree)
     EXPECT_EQ(deleted, !Exists(tree));
     if (!deleted) {
         EXPECT_TRUE(Exists(links[0]) || Exists(links[1]));
+        // What holds no link goes all the same.
+        for (const char* gone : {"\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty"})
+            EXPECT_FALSE(Exists(tree + gone)) << gone;
     }
     EXPECT_TRUE(Exists(kept));
     EXPECT_TRUE(Exists(keptDeeper));
     EXPECT_TRUE(Exists(emptyOutside));
+    // The scratch folder's own clean-up cannot remove a link under Wine either.
+    for (const CString& link : links) {
+        if (Exists(link)) {
+            EXPECT_TRUE(RemoveUnixSymlink(link));
+        }
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "unix_link.h"
+#include "tests/unit/support/unix_link.h"
 
 #include "framework/unique_handle.h"
 
