@@ -11,6 +11,7 @@ Writes into the output folder:
   infozip-D.qpk    the same without folder entries (-D)
   7z-cp932.qpk     7-Zip, ZipCrypto, code page 932 names
   7z-utf8.qpk      7-Zip, ZipCrypto, UTF-8 names (general-purpose bit 11)
+  infozip-utf8.qpk Info-ZIP zip in a UTF-8 locale: UTF-8 names, flagged as such
   tree-utf8/       the tree with UTF-8 names, as a Windows program sees it under Wine, for qpkpack
   manifest.txt     each file the viewer must find: "<size>\t<crc32 hex>\t<name>" per line, the name last,
                    in code page 932 with "\\" separators (a tab is never a trail byte)
@@ -91,6 +92,7 @@ def main():
     make_tree(utf8, lambda n: n.encode("utf-8"), viewer)
     run(["7z", "a", "-bd", "-tzip", "-mcu=on", "-mem=ZipCrypto", "-p" + password,
          os.path.join(out, "7z-utf8.qpk"), "."], utf8, "C.UTF-8")
+    run(["zip", "-q", "-X", "-r", "-P", password, os.path.join(out, "infozip-utf8.qpk"), "."], utf8, "C.UTF-8")
     with open(os.path.join(out, "manifest.txt"), "wb") as f:
         f.write(manifest(viewer))
 
