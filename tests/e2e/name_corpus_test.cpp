@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,6 +59,18 @@ std::string PackageOf(const CorpusCase& c, const uidriver::ScratchFolder& work)
     return package;
 }
 
+std::vector<std::string> WithoutRunMarker(std::vector<std::string> manifest)
+{
+    const std::string marker = std::string("\t") + kRunMarkerName;
+    manifest.erase(std::remove_if(manifest.begin(), manifest.end(),
+                                  [&](const std::string& line) {
+                                      return line.size() > marker.size() &&
+                                             line.compare(line.size() - marker.size(), marker.size(), marker) == 0;
+                                  }),
+                   manifest.end());
+    return manifest;
+}
+
 class NameCorpus : public testing::TestWithParam<CorpusCase> { };
 
 // In code page 932 every file reaches the viewer whole under its own name. In code page 1252 the package is
@@ -87,7 +100,7 @@ TEST_P(NameCorpus, ExtractsWholeStartsTheViewerAndLeavesNothing)
         const HWND viewer = uidriver::WaitForWindow({ kViewerClass, kViewerTitle }, kRunTimeout);
         ASSERT_NE(viewer, nullptr) << "the viewer showed no window";
         EXPECT_EQ(bench.ViewerReport()->at("path"), bench.ExtractionFolder() + "\\ORBIS-FIELDView.exe");
-        EXPECT_EQ(FileManifest(bench.ExtractionFolder()), expected);
+        EXPECT_EQ(WithoutRunMarker(FileManifest(bench.ExtractionFolder())), expected);
         EXPECT_EQ(uidriver::FolderExists(bench.ExtractionFolder() + "\\" + *uidriver::AnsiFromUtf8("空")),
             c.folderEntries);
         EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
