@@ -1,6 +1,7 @@
 #include "disk.h"
 
 #include "last_error.h"
+#include "text_encoding.h"
 
 #include "framework/unique_handle.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -35,8 +37,12 @@ void ForEachEntry(const std::string& folder, const std::function<void(const WIN3
     if (!find)
         return;
     do {
-        if (!IsDotOrDotDot(data.cFileName))
-            visit(data);
+        if (IsDotOrDotDot(data.cFileName))
+            continue;
+        // '?' is never part of a name: the code page cannot spell this one, its short name reaches it.
+        if (std::strchr(data.cFileName, '?') && data.cAlternateFileName[0])
+            ::lstrcpynA(data.cFileName, data.cAlternateFileName, MAX_PATH);
+        visit(data);
     } while (::FindNextFileA(find.Get(), &data));
 }
 
@@ -115,6 +121,23 @@ std::string FileName(const std::string& path)
     if (length == 0 || length >= sizeof(full))
         Fail("GetFullPathName", path);
     return name ? name : "";
+}
+
+std::string MakeFolderWide(const std::wstring& folder)
+{
+    if (!::CreateDirectoryW(folder.c_str(), nullptr))
+        Fail("CreateDirectoryW", AnsiFromWide(folder));
+    const std::string spelling = AnsiFromWide(folder);
+    if (WideFromAnsi(spelling) == folder)
+        return spelling;
+    wchar_t shortPath[MAX_PATH];
+    const DWORD length = ::GetShortPathNameW(folder.c_str(), shortPath, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        Fail("GetShortPathNameW", spelling);
+    const std::string shortSpelling = AnsiFromWide(std::wstring(shortPath, length));
+    if (WideFromAnsi(shortSpelling) != std::wstring(shortPath, length))
+        throw std::runtime_error("no short name the code page can spell: " + shortSpelling);
+    return shortSpelling;
 }
 
 void MakeFolders(const std::string& folder)
