@@ -186,7 +186,9 @@ TEST_P(ChosenFolderName, TheViewerRunsFromIt)
     ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
         << "the viewer was not started";
     const std::string extraction = chosen + "\\OFViewOpen-extract";
-    EXPECT_EQ(bench.ViewerReport()->at("path"), extraction + "\\ORBIS-FIELDView.exe");
+    const std::string viewer = uidriver::LongPathUtf8(extraction + "\\ORBIS-FIELDView.exe");
+    ASSERT_FALSE(viewer.empty()) << "no viewer in the extraction folder";
+    EXPECT_EQ(bench.ViewerReport()->at("longpath"), viewer);
     const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
     ASSERT_NE(viewerWindow, nullptr);
     EXPECT_EQ(NotExtracted(bench.ViewerFolder(), extraction), std::vector<std::string>{});

@@ -146,7 +146,10 @@ TEST_P(FolderNames, TheViewerRunsFromAWholeTreeThatGoesAfterwards)
 
     ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
         << "the viewer was not started";
-    EXPECT_EQ(ReportValue(bench, "path"), bench.ExtractionFolder() + "\\ORBIS-FIELDView.exe");
+    // Wine names a program by its long path, which the code page cannot spell.
+    const std::string viewer = uidriver::LongPathUtf8(bench.ExtractionFolder() + "\\ORBIS-FIELDView.exe");
+    ASSERT_FALSE(viewer.empty()) << "no viewer in the extraction folder";
+    EXPECT_EQ(ReportValue(bench, "longpath"), viewer);
     const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
     ASSERT_NE(viewerWindow, nullptr);
     EXPECT_EQ(NotExtracted(bench.ViewerFolder(), bench.ExtractionFolder()), std::vector<std::string>{});

@@ -171,6 +171,13 @@ void CopyFileTo(const std::string& from, const std::string& to)
         Fail("CopyFile to " + to + " from", from);
 }
 
+std::string LongPathUtf8(const std::string& path)
+{
+    wchar_t longPath[MAX_PATH];
+    const DWORD length = ::GetLongPathNameW(WideFromAnsi(path).c_str(), longPath, MAX_PATH);
+    return length == 0 || length >= MAX_PATH ? std::string() : Utf8FromWide(std::wstring(longPath, length));
+}
+
 bool FileExists(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());

@@ -39,6 +39,9 @@ std::string MakeFolderWide(const std::wstring& folder);
 void RemoveTree(const std::string& path);
 void CopyFileTo(const std::string& from, const std::string& to);
 
+// path with every name in its long form, in UTF-8; empty when it does not exist.
+std::string LongPathUtf8(const std::string& path);
+
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 

@@ -45,16 +45,30 @@ std::optional<std::string> AnsiFromUtf8(const std::string& utf8)
     return ansi;
 }
 
-std::string AnsiFromWide(const std::wstring& wide)
+namespace {
+
+std::string NarrowFrom(UINT codePage, const std::wstring& wide)
 {
     if (wide.empty())
         return {};
     const int wideLength = static_cast<int>(wide.size());
     const int length
-        = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, ansi.data(), length, nullptr, nullptr);
-    return ansi;
+        = ::WideCharToMultiByte(codePage, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    ::WideCharToMultiByte(codePage, 0, wide.data(), wideLength, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
+} // namespace
+
+std::string Utf8FromWide(const std::wstring& wide)
+{
+    return NarrowFrom(CP_UTF8, wide);
+}
+
+std::string AnsiFromWide(const std::wstring& wide)
+{
+    return NarrowFrom(CP_ACP, wide);
 }
 
 } // namespace uidriver

@@ -12,6 +12,8 @@ std::optional<std::string> AnsiFromUtf8(const std::string& utf8);
 std::wstring WideFromUtf8(const std::string& utf8);
 std::wstring WideFromAnsi(const std::string& ansi);
 
+std::string Utf8FromWide(const std::wstring& wide);
+
 // UTF-16 text in the ANSI code page; characters it cannot hold become '?'.
 std::string AnsiFromWide(const std::wstring& wide);
 
