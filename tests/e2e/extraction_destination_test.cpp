@@ -55,7 +55,8 @@ public:
 
 // Selects folder in the chooser. Wine's chooser now and then misses a folder made just before it
 // started, and can fall back only to a parent below the drive's root: folder should lie deeper.
-bool Choose(HWND chooser, const std::string& folder)
+template <class Path>
+bool Choose(HWND chooser, const Path& folder)
 {
     return uidriver::PollUntil([&] { return uidriver::SelectFolder(chooser, folder); });
 }
@@ -174,13 +175,13 @@ TEST_P(ChosenFolderName, TheViewerRunsFromIt)
         GTEST_SKIP() << "a name code page " << c.codePage << " cannot spell";
     RemovableTemporaryFolder temporary;
     ViewerPackageBench bench({0, 0}, temporary.Path());
-    const std::string chosen = uidriver::MakeFolderWide(
-        uidriver::WideFromAnsi(bench.WorkingFolder()) + L"\\" + uidriver::WideFromUtf8(c.folder));
+    const std::wstring chosenWide = uidriver::WideFromAnsi(bench.WorkingFolder()) + L"\\" + uidriver::WideFromUtf8(c.folder);
+    const std::string chosen = uidriver::MakeFolderWide(chosenWide);
     const auto launcher = bench.Start();
 
     const HWND chooser = WaitForProposingChooser(launcher, "chooser-" + std::string(c.name));
     ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(Choose(chooser, chosen));
+    ASSERT_TRUE(Choose(chooser, chosenWide));
     ASSERT_TRUE(uidriver::Click(uidriver::Child(chooser, IDOK)));
 
     ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
