@@ -2,8 +2,8 @@
 
 #include "framework/ansi_path.h"
 
-#include <shlwapi.h>
 #include <windows.h>
+#include <shlwapi.h>
 
 void AppendSeparator(CString& path)
 {
