@@ -175,7 +175,8 @@ TEST_P(ChosenFolderName, TheViewerRunsFromIt)
         GTEST_SKIP() << "a name code page " << c.codePage << " cannot spell";
     RemovableTemporaryFolder temporary;
     ViewerPackageBench bench({0, 0}, temporary.Path());
-    const std::wstring chosenWide = uidriver::WideFromAnsi(bench.WorkingFolder()) + L"\\" + uidriver::WideFromUtf8(c.folder);
+    const std::wstring chosenWide
+        = uidriver::WideFromAnsi(bench.WorkingFolder()) + L"\\" + uidriver::WideFromUtf8(c.folder);
     const std::string chosen = uidriver::MakeFolderWide(chosenWide);
     const auto launcher = bench.Start();
 

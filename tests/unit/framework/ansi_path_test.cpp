@@ -47,7 +47,8 @@ TEST(AnsiPath, ChoosesTheFirstSpellingWithoutLossThatFits)
         std::optional<AnsiConversion> shortForm;
         if (c.shortForm)
             shortForm = AnsiConversion{c.shortForm, c.shortLossless};
-        const std::optional<CString> expected = c.expected ? std::optional<CString>(c.expected) : std::nullopt;
+        const std::optional<CString> expected
+            = c.expected ? std::optional<CString>(c.expected) : std::nullopt;
         EXPECT_EQ(fw::ChooseAnsiSpelling(c.path, shortForm), expected) << c.name;
     }
 }
@@ -55,7 +56,8 @@ TEST(AnsiPath, ChoosesTheFirstSpellingWithoutLossThatFits)
 std::wstring Wide(const CString& ansi)
 {
     std::wstring wide(static_cast<std::size_t>(ansi.GetLength()), L'\0');
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, ansi, ansi.GetLength(), wide.data(), ansi.GetLength());
+    const int length
+        = ::MultiByteToWideChar(CP_ACP, 0, ansi, ansi.GetLength(), wide.data(), ansi.GetLength());
     wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
     return wide;
 }
