@@ -1,5 +1,6 @@
 #include "app/extraction_destination.h"
 
+#include "framework/ansi_path.h"
 #include "framework/message_box.h"
 #include "framework/module_handles.h"
 #include "framework/resource_string.h"
@@ -64,11 +65,12 @@ bool BrowseForExtractionFolder(CString title, CString& folder)
     LPITEMIDLIST item = ::SHBrowseForFolderA(&info);
     if (!item)
         return false;
-    const BOOL converted = ::SHGetPathFromIDListA(item, chosen);
+    wchar_t path[MAX_PATH] = {};
+    const BOOL converted = ::SHGetPathFromIDListW(item, path);
     ::CoTaskMemFree(item);
     if (!converted)
         return false;
-    folder = chosen;
+    folder = fw::AnsiPath(path).value_or(CString());
     return true;
 }
 
@@ -80,7 +82,8 @@ bool AskForExtractionFolder(const CString& proposal, std::uint64_t requiredBytes
         const CString title = LoadResourceString(AfxGetResourceHandle(), IDS_CHOOSE_DESTINATION);
         if (!BrowseForExtractionFolder(title, folder))
             return false;
-        if (HasRoomForExtraction(folder, requiredBytes)) {
+        // A folder no narrow call can name is refused like one without room: the user picks another.
+        if (!folder.IsEmpty() && HasRoomForExtraction(folder, requiredBytes)) {
             chosen = folder;
             return true;
         }

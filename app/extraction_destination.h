@@ -14,7 +14,8 @@
 bool HasRoomForExtraction(const CString& folder, std::uint64_t requiredBytes);
 
 // Shows the folder chooser with title, folder preselected. True with the chosen folder in folder; false,
-// folder untouched, when the user cancelled or picked something that is not a file-system folder.
+// folder untouched, when the user cancelled or picked something that is not a file-system folder. A
+// chosen folder whose name has no spelling in the ANSI code page comes back empty.
 bool BrowseForExtractionFolder(CString title, CString& folder);
 
 // The chooser's callback: preselects the folder whose text the caller data points to.

@@ -12,6 +12,7 @@
 #include "app/package_size.h"
 #include "app/profile_extraction.h"
 #include "app/viewer_launch.h"
+#include "framework/ansi_path.h"
 #include "framework/message_box.h"
 #include "framework/module_handles.h"
 #include "framework/resource_string.h"
@@ -21,6 +22,8 @@
 
 #include <windows.h>
 #include <shlwapi.h>
+
+#include <optional>
 
 void LaunchSequence::Run()
 {
@@ -92,7 +95,13 @@ void LaunchSequence::ReportAlreadyRunning()
 
 bool LaunchSequence::LocatePackage()
 {
-    m_packagePath = GetModuleFolder();
+    const std::optional<CString> folder = GetModuleFolder();
+    if (!folder) {
+        // No narrow call can reach the launcher's folder: a package beside it would be called missing.
+        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        return false;
+    }
+    m_packagePath = *folder;
     AppendSeparator(m_packagePath);
     m_packagePath += kPackageFileName;
     if (!::PathFileExistsA(m_packagePath) || ::PathIsDirectoryA(m_packagePath)) {
@@ -116,14 +125,16 @@ void LaunchSequence::ChooseViewer()
 
 bool LaunchSequence::ProposeExtractionFolder()
 {
-    char temporary[MAX_PATH];
-    const DWORD length = ::GetTempPathA(MAX_PATH, temporary);
-    if (length == 0 || length >= MAX_PATH) {
-        // Without a temporary folder there is nowhere to extract the package to.
+    wchar_t temporary[MAX_PATH];
+    const DWORD length = ::GetTempPathW(MAX_PATH, temporary);
+    const std::optional<CString> spelling
+        = length == 0 || length >= MAX_PATH ? std::nullopt : fw::AnsiPath(std::wstring(temporary, length));
+    if (!spelling) {
+        // Without a temporary folder the narrow calls can name there is nowhere to extract the package to.
         AfxMessageBox(IDS_EXTRACTION_FAILED);
         return false;
     }
-    m_temporaryFolder = CString(temporary, static_cast<int>(length));
+    m_temporaryFolder = *spelling;
     m_extractionFolder = m_temporaryFolder;
     AppendSeparator(m_extractionFolder);
     m_extractionFolder += kExtractionFolderName;

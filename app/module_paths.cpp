@@ -1,5 +1,7 @@
 #include "app/module_paths.h"
 
+#include "framework/ansi_path.h"
+
 #include <windows.h>
 #include <shlwapi.h>
 
@@ -19,12 +21,15 @@ CString FolderOfModule(const CString& modulePath)
     return CString();
 }
 
-CString GetModuleFolder()
+std::optional<CString> GetModuleFolder()
 {
-    char path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     // A name cut off at the buffer's end could name another, existing folder.
     if (length == 0 || length >= MAX_PATH)
         return CString();
-    return FolderOfModule(CString(path, static_cast<int>(length)));
+    const std::optional<CString> spelling = fw::AnsiPath(std::wstring(path, length));
+    if (!spelling)
+        return std::nullopt;
+    return FolderOfModule(*spelling);
 }

@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "process.h"
 #include "screenshot.h"
+#include "text_encoding.h"
 #include "tree_view.h"
 #include "viewer_package.h"
 #include "window_find.h"
@@ -20,7 +21,6 @@
 #include <vector>
 
 namespace {
-
 
 const CatalogueText kChooserTitle{"展開先の指定", "Specify the extraction location"};
 const CatalogueText kRefusal{
@@ -55,7 +55,8 @@ public:
 
 // Selects folder in the chooser. Wine's chooser now and then misses a folder made just before it
 // started, and can fall back only to a parent below the drive's root: folder should lie deeper.
-bool Choose(HWND chooser, const std::string& folder)
+template <class Path>
+bool Choose(HWND chooser, const Path& folder)
 {
     return uidriver::PollUntil([&] { return uidriver::SelectFolder(chooser, folder); });
 }
@@ -148,5 +149,59 @@ TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)
     EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\OFViewOpen-extract\\kept.txt"), "kept");
     EXPECT_EQ(bench.TemporaryContents(), std::vector<std::string>{"tempPath\\"});
 }
+
+} // namespace
+
+namespace {
+
+// A chosen folder named in a script the run's code page lacks: reached by its short name.
+struct ChosenNameCase {
+    const char* name;
+    UINT codePage;
+    const char* folder;
+};
+
+const ChosenNameCase kChosenNames[] = {
+    {"accented", 932, "Ærø"},
+    {"japanese", 1252, "データ"},
+};
+
+class ChosenFolderName : public testing::TestWithParam<ChosenNameCase> {};
+
+TEST_P(ChosenFolderName, TheViewerRunsFromIt)
+{
+    const ChosenNameCase& c = GetParam();
+    if (::GetACP() != c.codePage)
+        GTEST_SKIP() << "a name code page " << c.codePage << " cannot spell";
+    RemovableTemporaryFolder temporary;
+    ViewerPackageBench bench({0, 0}, temporary.Path());
+    const std::wstring chosenWide
+        = uidriver::WideFromAnsi(bench.WorkingFolder()) + L"\\" + uidriver::WideFromUtf8(c.folder);
+    const std::string chosen = uidriver::MakeFolderWide(chosenWide);
+    const auto launcher = bench.Start();
+
+    const HWND chooser = WaitForProposingChooser(launcher, "chooser-" + std::string(c.name));
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(Choose(chooser, chosenWide));
+    ASSERT_TRUE(uidriver::Click(uidriver::Child(chooser, IDOK)));
+
+    ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
+        << "the viewer was not started";
+    const std::string extraction = chosen + "\\OFViewOpen-extract";
+    const std::string viewer = uidriver::LongPathUtf8(extraction + "\\ORBIS-FIELDView.exe");
+    ASSERT_FALSE(viewer.empty()) << "no viewer in the extraction folder";
+    EXPECT_EQ(bench.ViewerReport()->at("longpath"), viewer);
+    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+    ASSERT_NE(viewerWindow, nullptr);
+    EXPECT_EQ(NotExtracted(bench.ViewerFolder(), extraction), std::vector<std::string>{});
+    EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
+    EXPECT_TRUE(uidriver::ListTree(chosen).empty()) << "the extraction folder stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChosenFolderName, testing::ValuesIn(kChosenNames),
+                         [](const testing::TestParamInfo<ChosenNameCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

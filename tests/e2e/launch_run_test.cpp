@@ -120,6 +120,50 @@ TEST_P(FullRun, StartsTheViewerWaitsForItAndCleansUp)
 INSTANTIATE_TEST_SUITE_P(Cases, FullRun, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
+// Folders named in a script the run's code page lacks: the launcher reaches them by their short names.
+struct FolderNameCase {
+    const char* name;
+    UINT codePage;
+    BenchFolderNames folders;
+};
+
+const FolderNameCase kFolderNames[] = {
+    {"launcher_in_japanese_folder", 1252, {"点群データ", "temp"}},
+    {"japanese_temporary_folder", 1252, {"launcher", "データ"}},
+    {"launcher_in_accented_folder", 932, {"Müller", "temp"}},
+    {"accented_temporary_folder", 932, {"launcher", "Ærø"}},
+};
+
+class FolderNames : public testing::TestWithParam<FolderNameCase> {};
+
+TEST_P(FolderNames, TheViewerRunsFromAWholeTreeThatGoesAfterwards)
+{
+    const FolderNameCase& c = GetParam();
+    if (::GetACP() != c.codePage)
+        GTEST_SKIP() << "a name code page " << c.codePage << " cannot spell";
+    ViewerPackageBench bench({0, 0}, c.folders);
+    const auto launcher = bench.Start();
+
+    ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
+        << "the viewer was not started";
+    // Wine names a program by its long path, which the code page cannot spell.
+    const std::string viewer = uidriver::LongPathUtf8(bench.ExtractionFolder() + "\\ORBIS-FIELDView.exe");
+    ASSERT_FALSE(viewer.empty()) << "no viewer in the extraction folder";
+    EXPECT_EQ(ReportValue(bench, "longpath"), viewer);
+    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+    ASSERT_NE(viewerWindow, nullptr);
+    EXPECT_EQ(NotExtracted(bench.ViewerFolder(), bench.ExtractionFolder()), std::vector<std::string>{});
+    EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "the extraction folder stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderNames, testing::ValuesIn(kFolderNames),
+                         [](const testing::TestParamInfo<FolderNameCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(LaunchRun, CancelSkipsTheViewerAndDeletesTheFolder)
 {
     ViewerPackageBench bench(ViewerPackageBench::CopyOf{LargePackage()});

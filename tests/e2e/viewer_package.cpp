@@ -1,5 +1,7 @@
 #include "viewer_package.h"
 
+#include "text_encoding.h"
+
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -47,10 +49,30 @@ void MakeViewerPackage(const std::string& packagePath, const std::string& workFo
     PackFolder(workFolder, packagePath, options.password);
 }
 
+std::vector<std::string> NotExtracted(const std::string& viewerFolder, const std::string& extractionFolder)
+{
+    std::vector<std::string> missing;
+    for (const std::string& entry : uidriver::ListTree(viewerFolder)) {
+        const std::string extracted = extractionFolder + "\\" + entry;
+        const bool whole = entry.back() == '\\'
+            ? uidriver::FolderExists(extracted)
+            : uidriver::ReadWholeFile(extracted) == uidriver::ReadWholeFile(viewerFolder + "\\" + entry);
+        if (!whole)
+            missing.push_back(entry);
+    }
+    return missing;
+}
+
 ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options, const std::string& temporaryFolder)
 {
     MakeLauncherFolder(temporaryFolder);
-    MakeViewerPackage(launcherFolder_ + "\\OFView.qpk", scratch_ / "viewer", options);
+    MakeViewerPackage(launcherFolder_ + "\\OFView.qpk", ViewerFolder(), options);
+}
+
+ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options, const BenchFolderNames& names)
+{
+    MakeLauncherFolder({}, names);
+    MakeViewerPackage(launcherFolder_ + "\\OFView.qpk", ViewerFolder(), options);
 }
 
 ViewerPackageBench::ViewerPackageBench(const CopyOf& existing)
@@ -66,20 +88,33 @@ ViewerPackageBench::ViewerPackageBench(EmptyArchive)
     uidriver::WriteWholeFile(launcherFolder_ + "\\OFView.qpk", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
 }
 
-void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder)
+void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder, const BenchFolderNames& names)
 {
-    launcherFolder_ = scratch_ / "launcher";
-    temporary_ = temporaryFolder.empty() ? scratch_ / "temp" : temporaryFolder;
+    const std::wstring scratch = uidriver::WideFromAnsi(scratch_.Path()) + L'\\';
+    const std::wstring launcherFolder = scratch + uidriver::WideFromUtf8(names.launcher);
+    launcherFolder_ = uidriver::MakeFolderWide(launcherFolder);
+    launcherExe_ = launcherFolder + L"\\OFViewOpen.exe";
+    if (temporaryFolder.empty()) {
+        temporaryWide_ = scratch + uidriver::WideFromUtf8(names.temporary);
+        temporary_ = uidriver::MakeFolderWide(temporaryWide_);
+    } else {
+        temporary_ = temporaryFolder;
+        temporaryWide_ = uidriver::WideFromAnsi(temporaryFolder);
+        uidriver::MakeFolders(temporary_);
+    }
     report_ = scratch_ / "viewer-report.txt";
-    uidriver::MakeFolders(launcherFolder_);
-    uidriver::MakeFolders(temporary_);
     uidriver::CopyFileTo(LAUNCHER_EXE, launcherFolder_ + "\\OFViewOpen.exe");
 }
 
 uidriver::Process ViewerPackageBench::Start(const std::vector<std::string>& args) const
 {
-    return uidriver::Process::Start({launcherFolder_ + "\\OFViewOpen.exe", args, scratch_.Path(),
-                                     {{"TMP", temporary_}, {"TEMP", temporary_}, {"OFVIEW_TEST_VIEWER_REPORT", report_}}});
+    uidriver::WideStartOptions options{launcherExe_, {}, uidriver::WideFromAnsi(scratch_.Path()),
+                                       {{L"TMP", temporaryWide_},
+                                        {L"TEMP", temporaryWide_},
+                                        {L"OFVIEW_TEST_VIEWER_REPORT", uidriver::WideFromAnsi(report_)}}};
+    for (const std::string& arg : args)
+        options.args.push_back(uidriver::WideFromAnsi(arg));
+    return uidriver::Process::Start(options);
 }
 
 std::optional<std::map<std::string, std::string>> ViewerPackageBench::ViewerReport() const

@@ -27,11 +27,24 @@ void PackFolder(const std::string& folder, const std::string& package, const std
 void MakeViewerPackage(const std::string& packagePath, const std::string& workFolder,
                        const ViewerPackageOptions& options);
 
+// The files and folders of viewerFolder that extractionFolder lacks or holds with other bytes: none when the
+// extracted tree is whole.
+std::vector<std::string> NotExtracted(const std::string& viewerFolder, const std::string& extractionFolder);
+
+// Names (UTF-8) of the launcher's folder and of its temporary folder, both made in the scratch folder. The
+// ANSI code page need not spell them: the launcher is started by its full name and given its temporary
+// folder's full name, and the test reaches both by their short forms.
+struct BenchFolderNames {
+    std::string launcher = "launcher";
+    std::string temporary = "temp";
+};
+
 class ViewerPackageBench {
 public:
     // temporaryFolder: the launcher's temporary folder, which must exist; empty: a fresh one in the
     // scratch folder.
     explicit ViewerPackageBench(const ViewerPackageOptions& options, const std::string& temporaryFolder = {});
+    ViewerPackageBench(const ViewerPackageOptions& options, const BenchFolderNames& names);
     // A copy of a package made before.
     struct CopyOf {
         std::string package;
@@ -50,17 +63,21 @@ public:
     std::optional<std::map<std::string, std::string>> ViewerReport() const;
 
     const std::string& WorkingFolder() const { return scratch_.Path(); }
-    // The folder that holds the launcher and its package.
+    // The folder the package was made from.
+    std::string ViewerFolder() const { return scratch_ / "viewer"; }
+    // The folder that holds the launcher and its package, as the test reaches it.
     const std::string& LauncherFolder() const { return launcherFolder_; }
-    // Where the launcher extracts to: its temporary folder's "tempPath".
+    // Where the launcher extracts to: its temporary folder's "tempPath", as the test reaches it.
     std::string ExtractionFolder() const { return temporary_ + "\\tempPath"; }
     std::vector<std::string> TemporaryContents() const { return uidriver::ListTree(temporary_); }
 
 private:
-    void MakeLauncherFolder(const std::string& temporaryFolder = {});
+    void MakeLauncherFolder(const std::string& temporaryFolder = {}, const BenchFolderNames& names = {});
 
     uidriver::ScratchFolder scratch_{"run"};
+    std::wstring launcherExe_;
     std::string launcherFolder_;
+    std::wstring temporaryWide_;
     std::string temporary_;
     std::string report_;
 };

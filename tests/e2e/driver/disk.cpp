@@ -1,6 +1,7 @@
 #include "disk.h"
 
 #include "last_error.h"
+#include "text_encoding.h"
 
 #include "framework/unique_handle.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -35,8 +37,12 @@ void ForEachEntry(const std::string& folder, const std::function<void(const WIN3
     if (!find)
         return;
     do {
-        if (!IsDotOrDotDot(data.cFileName))
-            visit(data);
+        if (IsDotOrDotDot(data.cFileName))
+            continue;
+        // '?' is never part of a name: the code page cannot spell this one, its short name reaches it.
+        if (std::strchr(data.cFileName, '?') && data.cAlternateFileName[0])
+            ::lstrcpynA(data.cFileName, data.cAlternateFileName, MAX_PATH);
+        visit(data);
     } while (::FindNextFileA(find.Get(), &data));
 }
 
@@ -117,6 +123,23 @@ std::string FileName(const std::string& path)
     return name ? name : "";
 }
 
+std::string MakeFolderWide(const std::wstring& folder)
+{
+    if (!::CreateDirectoryW(folder.c_str(), nullptr))
+        Fail("CreateDirectoryW", AnsiFromWide(folder));
+    const std::string spelling = AnsiFromWide(folder);
+    if (WideFromAnsi(spelling) == folder)
+        return spelling;
+    wchar_t shortPath[MAX_PATH];
+    const DWORD length = ::GetShortPathNameW(folder.c_str(), shortPath, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        Fail("GetShortPathNameW", spelling);
+    const std::string shortSpelling = AnsiFromWide(std::wstring(shortPath, length));
+    if (WideFromAnsi(shortSpelling) != std::wstring(shortPath, length))
+        throw std::runtime_error("no short name the code page can spell: " + shortSpelling);
+    return shortSpelling;
+}
+
 void MakeFolders(const std::string& folder)
 {
     const int result = ::SHCreateDirectoryExA(nullptr, FullPath(folder).c_str(), nullptr);
@@ -146,6 +169,13 @@ void CopyFileTo(const std::string& from, const std::string& to)
 {
     if (!::CopyFileA(from.c_str(), to.c_str(), FALSE))
         Fail("CopyFile to " + to + " from", from);
+}
+
+std::string LongPathUtf8(const std::string& path)
+{
+    wchar_t longPath[MAX_PATH];
+    const DWORD length = ::GetLongPathNameW(WideFromAnsi(path).c_str(), longPath, MAX_PATH);
+    return length == 0 || length >= MAX_PATH ? std::string() : Utf8FromWide(std::wstring(longPath, length));
 }
 
 bool FileExists(const std::string& path)

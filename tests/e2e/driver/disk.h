@@ -31,9 +31,16 @@ std::string ParentFolder(const std::string& path);
 std::string FileName(const std::string& path);
 
 void MakeFolders(const std::string& folder);
+// Makes one folder whose name the ANSI code page may not spell (its parent must exist) and returns the
+// spelling the helpers here reach it by: the path itself when the code page carries it, else its short
+// (8.3) form. ListTree lists such a name by its short form.
+std::string MakeFolderWide(const std::wstring& folder);
 // Removes a file, or a folder with everything in it; links inside are removed, not followed.
 void RemoveTree(const std::string& path);
 void CopyFileTo(const std::string& from, const std::string& to);
+
+// path with every name in its long form, in UTF-8; empty when it does not exist.
+std::string LongPathUtf8(const std::string& path);
 
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);

@@ -25,6 +25,15 @@ bool SetSelection(HWND chooser, const std::string& folder)
     return TreeViewSelection(Tree(chooser)) == FileName(folder);
 }
 
+bool SetSelection(HWND chooser, const std::wstring& folder, const std::wstring& name)
+{
+    const std::size_t bytes = (folder.size() + 1) * sizeof(wchar_t);
+    RemoteMemory path(OwningProcess(chooser), bytes);
+    path.Write(0, folder.c_str(), bytes);
+    Send(chooser, BFFM_SETSELECTIONW, TRUE, path.Address());
+    return TreeViewSelectionWide(Tree(chooser)) == name;
+}
+
 } // namespace
 
 HWND WaitForFolderChooser(DWORD processId, Timeout timeout)
@@ -52,6 +61,21 @@ bool SelectFolder(HWND chooser, const std::string& folder)
     if (parent == FullPath(folder) || !SelectFolder(chooser, parent))
         return false;
     return TreeViewSelectChild(Tree(chooser), FileName(folder));
+}
+
+bool SelectFolder(HWND chooser, const std::wstring& folder)
+{
+    const std::size_t separator = folder.find_last_of(L'\\');
+    if (separator == std::wstring::npos)
+        return false;
+    const std::wstring name = folder.substr(separator + 1);
+    if (SetSelection(chooser, folder, name))
+        return true;
+    // As above; a drive's root ("C:\\") has no parent to fall back to.
+    const std::wstring parent = folder.substr(0, separator);
+    if (parent.find(L'\\') == std::wstring::npos || !SelectFolder(chooser, parent))
+        return false;
+    return TreeViewSelectChild(Tree(chooser), name);
 }
 
 } // namespace uidriver

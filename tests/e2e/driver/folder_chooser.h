@@ -16,5 +16,7 @@ HWND WaitForFolderChooser(DWORD processId, Timeout timeout = kDefaultTimeout);
 // the chooser's process first). False if the chooser has no such folder. Press OK afterwards:
 // Click(Child(chooser, IDOK)).
 bool SelectFolder(HWND chooser, const std::string& folder);
+// The same for a full path the ANSI code page may not spell.
+bool SelectFolder(HWND chooser, const std::wstring& folder);
 
 } // namespace uidriver

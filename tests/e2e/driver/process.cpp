@@ -2,6 +2,7 @@
 
 #include "environment_block.h"
 #include "last_error.h"
+#include "text_encoding.h"
 
 #include <stdexcept>
 
@@ -13,23 +14,26 @@ constexpr int kStartAttempts = 3;
 constexpr DWORD kStartRetryMilliseconds = 250;
 
 // Quotes one argument by the rules the C run time uses to split a command line.
-void AppendQuoted(std::string& line, const std::string& arg)
+template <class Char> void AppendQuoted(std::basic_string<Char>& line, const std::basic_string<Char>& arg)
 {
-    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) {
+    static constexpr Char kSpecial[] = { ' ', '\t', '\n', '\v', '"', '\0' };
+    if (!arg.empty() && arg.find_first_of(kSpecial) == std::basic_string<Char>::npos) {
         line += arg;
         return;
     }
     line += '"';
     std::size_t backslashes = 0;
     for (std::size_t i = 0; i < arg.size(); ++i) {
-        const char c = arg[i];
+        const Char c = arg[i];
         // A double-byte character goes whole: its trail byte may be 0x5C, which is no backslash.
-        if (::IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < arg.size()) {
-            line.append(backslashes, '\\');
-            backslashes = 0;
-            line.append(arg, i, 2);
-            ++i;
-            continue;
+        if constexpr (sizeof(Char) == 1) {
+            if (::IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < arg.size()) {
+                line.append(backslashes, '\\');
+                backslashes = 0;
+                line.append(arg, i, 2);
+                ++i;
+                continue;
+            }
         }
         if (c == '\\') {
             ++backslashes;
@@ -56,17 +60,29 @@ fw::UniqueKernelHandle MakeKillOnCloseJob()
     return job;
 }
 
-} // namespace
-
-std::string QuoteCommandLine(const std::string& exe, const std::vector<std::string>& args)
+template <class Char>
+std::basic_string<Char> QuoteCommandLineOf(
+    const std::basic_string<Char>& exe, const std::vector<std::basic_string<Char>>& args)
 {
-    std::string line;
+    std::basic_string<Char> line;
     AppendQuoted(line, exe);
     for (const auto& arg : args) {
         line += ' ';
         AppendQuoted(line, arg);
     }
     return line;
+}
+
+} // namespace
+
+std::string QuoteCommandLine(const std::string& exe, const std::vector<std::string>& args)
+{
+    return QuoteCommandLineOf(exe, args);
+}
+
+std::wstring QuoteCommandLine(const std::wstring& exe, const std::vector<std::wstring>& args)
+{
+    return QuoteCommandLineOf(exe, args);
 }
 
 Process::Process(fw::UniqueKernelHandle job, fw::UniqueKernelHandle process, DWORD id)
@@ -78,10 +94,20 @@ Process::Process(fw::UniqueKernelHandle job, fw::UniqueKernelHandle process, DWO
 
 Process Process::Start(const StartOptions& options)
 {
+    WideStartOptions wide { WideFromAnsi(options.exe), {}, WideFromAnsi(options.workingFolder), {} };
+    for (const std::string& arg : options.args)
+        wide.args.push_back(WideFromAnsi(arg));
+    for (const auto& [name, value] : options.environment)
+        wide.environment.emplace_back(WideFromAnsi(name), WideFromAnsi(value));
+    return Start(wide);
+}
+
+Process Process::Start(const WideStartOptions& options)
+{
     auto job = MakeKillOnCloseJob();
-    std::string commandLine = QuoteCommandLine(options.exe, options.args);
-    std::string environment = MakeEnvironmentBlock(options.environment);
-    STARTUPINFOA startup {};
+    std::wstring commandLine = QuoteCommandLine(options.exe, options.args);
+    std::wstring environment = MakeEnvironmentBlock(options.environment);
+    STARTUPINFOW startup {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info {};
     // Suspended until it is in the job, so that nothing it starts escapes. Wine on a loaded machine now and
@@ -90,14 +116,14 @@ Process Process::Start(const StartOptions& options)
     for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
         if (attempt > 0)
             ::Sleep(kStartRetryMilliseconds);
-        started = ::CreateProcessA(options.exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-            CREATE_SUSPENDED, environment.data(),
+        started = ::CreateProcessW(options.exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+            CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
             options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(), &startup, &info);
         if (!started && ::GetLastError() != ERROR_INTERNAL_ERROR)
             break;
     }
     if (!started)
-        throw std::runtime_error("cannot start " + options.exe + ": " + LastErrorText());
+        throw std::runtime_error("cannot start " + AnsiFromWide(options.exe) + ": " + LastErrorText());
     fw::UniqueKernelHandle process(info.hProcess);
     fw::UniqueKernelHandle thread(info.hThread);
     if (!::AssignProcessToJobObject(job.Get(), process.Get())) {

@@ -21,10 +21,19 @@ struct StartOptions {
     std::vector<std::pair<std::string, std::string>> environment; // added to (or replacing in) the caller's
 };
 
+// The same in UTF-16, for paths and values the ANSI code page cannot spell.
+struct WideStartOptions {
+    std::wstring exe;
+    std::vector<std::wstring> args;
+    std::wstring workingFolder;
+    std::vector<std::pair<std::wstring, std::wstring>> environment;
+};
+
 class Process {
 public:
     // Throws std::runtime_error when the process cannot be started.
     static Process Start(const StartOptions& options);
+    static Process Start(const WideStartOptions& options);
     static Process Start(const std::string& exe, const std::vector<std::string>& args = {});
 
     DWORD Id() const { return id_; }
@@ -47,5 +56,6 @@ private:
 
 // The command line CreateProcess needs so that the program's argv equals args.
 std::string QuoteCommandLine(const std::string& exe, const std::vector<std::string>& args);
+std::wstring QuoteCommandLine(const std::wstring& exe, const std::vector<std::wstring>& args);
 
 } // namespace uidriver

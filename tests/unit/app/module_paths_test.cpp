@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // "表" in code page 932 is 0x95 0x5C: its trail byte is a backslash.
@@ -65,7 +67,9 @@ TEST(ModulePaths, FolderOfModuleInShiftJisFolder)
 
 TEST(ModulePaths, GetModuleFolderHoldsThisExecutable)
 {
-    const CString folder = GetModuleFolder();
+    const std::optional<CString> spelling = GetModuleFolder();
+    ASSERT_TRUE(spelling.has_value());
+    const CString& folder = *spelling;
     ASSERT_FALSE(folder.IsEmpty());
     EXPECT_EQ(folder.Right(1), "\\");
     char path[MAX_PATH];
