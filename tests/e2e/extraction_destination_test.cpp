@@ -150,11 +150,47 @@ TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)
     EXPECT_EQ(bench.TemporaryContents(), std::vector<std::string>{"tempPath\\"});
 }
 
+// A run ended hard while its viewer ran from a chosen folder: the next run, even one that needs no
+// chooser, deletes what it left there and nothing of the user's.
+TEST(ExtractionDestination, TheNextRunDeletesWhatAnEndedRunLeftInAChosenFolder)
+{
+    RemovableTemporaryFolder temporary;
+    ViewerPackageBench bench({0, 0}, temporary.Path());
+    const std::string chosen = bench.WorkingFolder() + "\\chosen";
+    uidriver::MakeFolders(chosen);
+    uidriver::WriteWholeFile(chosen + "\\own.txt", "the user's");
+    {
+        const auto launcher = bench.Start();
+        const HWND chooser = WaitForProposingChooser(launcher, "chooser-ended");
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(Choose(chooser, chosen));
+        ASSERT_TRUE(uidriver::Click(uidriver::Child(chooser, IDOK)));
+        const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+        ASSERT_NE(viewerWindow, nullptr) << "the viewer was not started";
+        // The launcher alone, as the Task Manager ends it; then the viewer is closed.
+        ASSERT_TRUE(::TerminateProcess(launcher.Handle(), 1));
+        ASSERT_TRUE(launcher.Wait(kRunTimeout));
+        EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
+        ASSERT_TRUE(uidriver::PollUntil([&] { return !::IsWindow(viewerWindow); }, kRunTimeout));
+    }
+    ASSERT_TRUE(uidriver::FolderExists(chosen + "\\OFViewOpen-extract")) << "the ended run left nothing";
+
+    ViewerPackageBench next(ViewerPackageBench::CopyOf{bench.LauncherFolder() + "\\OFView.qpk"});
+    const auto launcher = next.Start();
+    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+    ASSERT_NE(viewerWindow, nullptr) << "the next run did not start the viewer";
+    EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
+    EXPECT_EQ(uidriver::ListTree(chosen), std::vector<std::string>{"own.txt"});
+    EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\own.txt"), "the user's");
+}
+
 } // namespace
 
 namespace {
 
-// A chosen folder named in a script the run's code page lacks: reached by its short name.
+// A chosen folder named in a script the run's code page lacks (reached by its short name), or with
+// characters whose trail byte is 0x5C.
 struct ChosenNameCase {
     const char* name;
     UINT codePage;
@@ -164,6 +200,7 @@ struct ChosenNameCase {
 const ChosenNameCase kChosenNames[] = {
     {"accented", 932, "Ærø"},
     {"japanese", 1252, "データ"},
+    {"trail_bytes_5C", 932, "ソフト表"},
 };
 
 class ChosenFolderName : public testing::TestWithParam<ChosenNameCase> {};

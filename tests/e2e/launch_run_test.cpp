@@ -120,7 +120,8 @@ TEST_P(FullRun, StartsTheViewerWaitsForItAndCleansUp)
 INSTANTIATE_TEST_SUITE_P(Cases, FullRun, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
-// Folders named in a script the run's code page lacks: the launcher reaches them by their short names.
+// Folders named in a script the run's code page lacks, which the launcher reaches by their short names,
+// and folders whose names end in a character with the trail byte 0x5C.
 struct FolderNameCase {
     const char* name;
     UINT codePage;
@@ -132,6 +133,8 @@ const FolderNameCase kFolderNames[] = {
     {"japanese_temporary_folder", 1252, {"launcher", "データ"}},
     {"launcher_in_accented_folder", 932, {"Müller", "temp"}},
     {"accented_temporary_folder", 932, {"launcher", "Ærø"}},
+    {"launcher_in_folder_ending_in_5C", 932, {"表", "temp"}},
+    {"temporary_folder_ending_in_5C", 932, {"launcher", "ソ"}},
 };
 
 class FolderNames : public testing::TestWithParam<FolderNameCase> {};
