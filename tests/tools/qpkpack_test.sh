@@ -6,12 +6,6 @@
 set -uo pipefail
 source "$(dirname "$0")/qpkpack_test_lib.sh"
 
-not_in_output() { # not_in_output <text> <command>...: the command's output lacks the text
-    local text=$1
-    shift
-    ! "$@" 2>&1 | grep -qF -- "$text"
-}
-
 # flip_byte <file> <offset>: inverts one byte in place.
 flip_byte() {
     local old
@@ -34,14 +28,16 @@ run "$work/a" "Z:${viewer//\//\\}"
 expect "packing exits 0 (got $code)" test "$code" -eq 0
 expect "summary names the entries" said "OFView.qpk: 4 entries"
 expect "unzip -t accepts the package" unzip -tq -P "$PACKAGE_PASSWORD" "$work/a/OFView.qpk"
-expect "unzip -t finds standard separators" not_in_output backslashes unzip -t -P "$PACKAGE_PASSWORD" "$work/a/OFView.qpk"
+expect "unzip extracts the folders without a warning about separators" \
+    unzip -qq -P "$PACKAGE_PASSWORD" "$work/a/OFView.qpk" -d "$work/unzipped"
+expect "unzip makes the folders" test -f "$work/unzipped/Win32/ORBIS-FIELDView.exe"
 expect "7z t accepts the package" 7z t -p"$PACKAGE_PASSWORD" "$work/a/OFView.qpk"
 expect "entries sit at the package root, with / between folders" \
     test "$(names "$work/a/OFView.qpk")" = 'DataF/profile.ini ORBIS-FIELDView.exe Win32/ORBIS-FIELDView.exe empty/ '
 expect "the password is never shown" not_said "$PACKAGE_PASSWORD"
 expect "the password's origin is shown" said "password: built-in"
-expect "redirected output is the first line and the summary only (got $(wc -l <"$work/out"))" \
-    test "$(wc -l <"$work/out")" -eq 2
+expect "redirected output is the first line and the summary, nothing else" \
+    test "$(grep -vc -e '^qpkpack: writing OFView.qpk ' -e '^qpkpack: OFView.qpk: ' "$work/out")" -eq 0
 
 # --test reads every entry as the launcher would and writes nothing; --list shows the entries.
 before=$(ls -la "$work/a")
@@ -69,16 +65,16 @@ head -c 300000 "$work/a/OFView.qpk" >"$work/t/truncated.qpk"
 mkdir -p "$work/named/xx" && echo evil >"$work/named/xx/evil.txt"
 run "$work/t" -o refused.qpk "Z:${work//\//\\}\\named"
 perl -0777 -pi -e 's{xx/evil\.txt}{../evil.txt}g' "$work/t/refused.qpk"
-for case in "flipped byte:flipped.qpk::qpkpack: ORBIS-FIELDView.exe: " "truncated:truncated.qpk::cannot be read as a package" \
+for case in "flipped byte:flipped.qpk::qpkpack: ORBIS-FIELDView.exe: " "truncation:truncated.qpk::cannot be read as a package" \
     "another password:OFView.qpk:not-the-password:entries have problems" \
     "refused name:refused.qpk::launcher refuses this name"; do
     IFS=: read -r what package password message <<<"$case"
     [ "$package" = OFView.qpk ] && cp "$work/a/OFView.qpk" "$work/t/"
     before=$(ls -la "$work/t")
     QPKPACK_PASSWORD=$password run "$work/t" --test "$package"
-    expect "--test of a package with a $what exits 1 (got $code)" test "$code" -eq 1
-    expect "--test of a package with a $what says so" said "$message"
-    expect "--test of a package with a $what writes nothing" test "$(ls -la "$work/t")" = "$before"
+    expect "--test, $what: exits 1 (got $code)" test "$code" -eq 1
+    expect "--test, $what: says so" said "$message"
+    expect "--test, $what: writes nothing" test "$(ls -la "$work/t")" = "$before"
 done
 
 # Passwords from the environment and from a file, never from the command line.
