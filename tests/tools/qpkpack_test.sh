@@ -77,6 +77,18 @@ for case in "flipped byte:flipped.qpk::qpkpack: ORBIS-FIELDView.exe: " "truncati
     expect "--test, $what: writes nothing" test "$(ls -la "$work/t")" = "$before"
 done
 
+# A name flagged UTF-8 is read in the ANSI code page: Japanese names pass in code page 932 and are refused
+# in code page 1252, as the launcher would refuse them there.
+utf8_name=$(printf '\xe5\x90\x8d\xe5\x89\x8d.txt') # two kanji, "name"
+echo name >"$work/named/$utf8_name"
+(cd "$work/named" && LANG=C.UTF-8 zip -q -P "$PACKAGE_PASSWORD" "$work/t/utf8.qpk" "$utf8_name")
+for case in "ja_JP.UTF-8:0" "en_US.UTF-8:1"; do
+    IFS=: read -r locale exit_code <<<"$case"
+    LANG=$locale run "$work/t" --test utf8.qpk
+    expect "--test, a UTF-8 name under $locale: exits $exit_code (got $code)" test "$code" -eq "$exit_code"
+done
+expect "--test, a UTF-8 name the code page cannot spell: says so" said "flagged UTF-8"
+
 # Passwords from the environment and from a file, never from the command line.
 mkdir "$work/b"
 QPKPACK_PASSWORD=env-secret-123 run "$work/b" -o env.qpk "Z:${viewer//\//\\}"

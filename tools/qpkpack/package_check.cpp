@@ -71,12 +71,19 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
          status = unzGoToNextFile(reader.Get())) {
         unz_file_info64 info {};
         EntryReport entry;
-        if (ReadCurrentRecord(reader.Get(), info, entry.name) != UNZ_OK)
+        const int read = ReadCurrentRecord(reader.Get(), info, entry.name);
+        if (read != UNZ_OK && read != kNameOutsideCodePage)
             break;
         entry.size = info.uncompressed_size;
         entry.packedSize = info.compressed_size;
         entry.crc = static_cast<std::uint32_t>(info.crc);
-        entry.problem = EntryProblem(reader.Get(), info, entry.name, password, depth);
+        if (read == kNameOutsideCodePage) {
+            entry.name.Format("(entry %d)", static_cast<int>(report.entries.size()) + 1);
+            entry.problem = "its name is flagged UTF-8 but is not valid UTF-8, or this system's ANSI code page "
+                            "cannot spell it: the launcher refuses it";
+        } else {
+            entry.problem = EntryProblem(reader.Get(), info, entry.name, password, depth);
+        }
         report.entries.push_back(entry);
         onEntry(entry);
     }
