@@ -69,7 +69,8 @@ ZPOS64_T ZCALLBACK TellOperation(voidpf, voidpf stream)
 
 long ZCALLBACK SeekOperation(voidpf opaque, voidpf stream, ZPOS64_T offset, int origin)
 {
-    if (origin != ZLIB_FILEFUNC_SEEK_SET && origin != ZLIB_FILEFUNC_SEEK_CUR && origin != ZLIB_FILEFUNC_SEEK_END)
+    if (origin != ZLIB_FILEFUNC_SEEK_SET && origin != ZLIB_FILEFUNC_SEEK_CUR &&
+        origin != ZLIB_FILEFUNC_SEEK_END)
         return -1;
     try {
         StreamOf(stream)->Seek(static_cast<LONGLONG>(offset), static_cast<unsigned>(origin));

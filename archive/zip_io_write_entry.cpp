@@ -42,9 +42,9 @@ int OpenNewEntry(skZipIOState& state, std::uint32_t crc, std::uint64_t dataSize)
     // Only entries that may need them carry Zip64 records: every other entry is written as it always was.
     const int zip64 = EntryNeedsZip64(dataSize, state.method != 0) ? 1 : 0;
     const char* password = state.password.IsEmpty() ? nullptr : state.password.GetString();
-    return zipOpenNewFileInZip3_64(state.writer, state.currentName, &state.nextInfo, nullptr, 0, nullptr, 0, nullptr,
-                                   state.method, state.level, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, password, crc,
-                                   zip64);
+    return zipOpenNewFileInZip3_64(state.writer, state.currentName, &state.nextInfo, nullptr, 0, nullptr, 0,
+                                   nullptr, state.method, state.level, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
+                                   password, crc, zip64);
 }
 
 bool skZipIO::AddStream(CFile* source, const char* entryName)
@@ -125,7 +125,8 @@ ULONGLONG skZipIO::GetLocalWriteTime(const char* path)
 
 CString skZipIO::GetEntryNameForPath(const char* path)
 {
-    CString name = state_->rootFolder.IsEmpty() ? GetFileNamePart(path) : CString(path).Mid(state_->rootFolder.GetLength());
+    const int rootLength = state_->rootFolder.GetLength();
+    CString name = rootLength == 0 ? GetFileNamePart(path) : CString(path).Mid(rootLength);
     // The ZIP format separates folders with "/"; the launcher reads either separator.
     const int length = name.GetLength();
     char* text = name.GetBuffer(length);

@@ -13,6 +13,10 @@ flip_byte() {
     printf "\\$(printf %o $((old ^ 255)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 
+# snapshot <folder>: every name below it with its size and modification time (not its blocks, which the
+# file system may still be allocating).
+snapshot() { find "$1" -printf '%P %s %T@\n' | sort; }
+
 names() { unzip -Z1 "$1" | sort | tr '\n' ' '; }
 
 # The viewer folder: a 64-bit and a 32-bit viewer, the profile and an empty folder.
@@ -40,11 +44,11 @@ expect "redirected output is the first line and the summary, nothing else" \
     test "$(grep -vc -e '^qpkpack: writing OFView.qpk ' -e '^qpkpack: OFView.qpk: ' "$work/out")" -eq 0
 
 # --test reads every entry as the launcher would and writes nothing; --list shows the entries.
-before=$(ls -la "$work/a")
+before=$(snapshot "$work/a")
 run "$work/a" --test OFView.qpk
 expect "--test of a sound package exits 0 (got $code)" test "$code" -eq 0
 expect "--test sums up" said "OFView.qpk: 4 entries, 588913 bytes, all read whole"
-expect "--test writes nothing" test "$(ls -la "$work/a")" = "$before"
+expect "--test writes nothing" test "$(snapshot "$work/a")" = "$before"
 run "$work/a" --list OFView.qpk
 expect "--list exits 0 (got $code)" test "$code" -eq 0
 expect "--list shows a file with its size" grep -qE '^ +300000 +[0-9]+  ORBIS-FIELDView.exe$' "$work/out"
@@ -65,16 +69,17 @@ head -c 300000 "$work/a/OFView.qpk" >"$work/t/truncated.qpk"
 mkdir -p "$work/named/xx" && echo evil >"$work/named/xx/evil.txt"
 run "$work/t" -o refused.qpk "Z:${work//\//\\}\\named"
 perl -0777 -pi -e 's{xx/evil\.txt}{../evil.txt}g' "$work/t/refused.qpk"
-for case in "flipped byte:flipped.qpk::qpkpack: ORBIS-FIELDView.exe: " "truncation:truncated.qpk::cannot be read as a package" \
+for case in "flipped byte:flipped.qpk::qpkpack: ORBIS-FIELDView.exe: " \
+    "truncation:truncated.qpk::cannot be read as a package" \
     "another password:OFView.qpk:not-the-password:entries have problems" \
     "refused name:refused.qpk::launcher refuses this name"; do
     IFS=: read -r what package password message <<<"$case"
     [ "$package" = OFView.qpk ] && cp "$work/a/OFView.qpk" "$work/t/"
-    before=$(ls -la "$work/t")
+    before=$(snapshot "$work/t")
     QPKPACK_PASSWORD=$password run "$work/t" --test "$package"
     expect "--test, $what: exits 1 (got $code)" test "$code" -eq 1
     expect "--test, $what: says so" said "$message"
-    expect "--test, $what: writes nothing" test "$(ls -la "$work/t")" = "$before"
+    expect "--test, $what: writes nothing" test "$(snapshot "$work/t")" = "$before"
 done
 
 # A name flagged UTF-8 is read in the ANSI code page: Japanese names pass in code page 932 and are refused

@@ -79,8 +79,8 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
         entry.crc = static_cast<std::uint32_t>(info.crc);
         if (read == kNameOutsideCodePage) {
             entry.name.Format("(entry %d)", static_cast<int>(report.entries.size()) + 1);
-            entry.problem = "its name is flagged UTF-8 but is not valid UTF-8, or this system's ANSI code page "
-                            "cannot spell it: the launcher refuses it";
+            entry.problem = "its name is flagged UTF-8 but is not valid UTF-8, or this system's ANSI code "
+                            "page cannot spell it: the launcher refuses it";
         } else {
             entry.problem = EntryProblem(reader.Get(), info, entry.name, password, depth);
         }
