@@ -36,6 +36,5 @@ int ComputeFileCrc(const char* path, std::uint32_t& crc)
             break;
     }
     crc = static_cast<std::uint32_t>(running);
-    std::printf("file %s crc %lx\n", path, static_cast<unsigned long>(crc));
     return result;
 }

@@ -25,6 +25,6 @@ CString GetCommonFolder(const CStringArray& paths);
 // Shortens `accumulated` to the folder it shares with `path`; an empty `accumulated` takes the path's folder.
 void NarrowCommonFolder(CString& accumulated, const char* path);
 
-// CRC-32 of a file's bytes into `crc`; 0, or -1 when the file could not be read whole. Reports both on
-// standard output.
+// CRC-32 of a file's bytes into `crc`; 0, or -1 when the file could not be read whole, which it reports on
+// standard output. A file read whole is not reported: a package of many files would fill logs.
 int ComputeFileCrc(const char* path, std::uint32_t& crc);

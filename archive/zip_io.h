@@ -12,6 +12,13 @@
 
 struct skZipIOState;
 
+// The system errors behind a failed write-side operation: reading its source, or writing the archive.
+// 0 where that side did not fail.
+struct skZipIOFailure {
+    DWORD sourceError = 0;
+    DWORD archiveError = 0;
+};
+
 class skZipIO {
 public:
     skZipIO();
@@ -64,6 +71,9 @@ public:
     virtual bool IsExcludedName(const char* name);
     virtual ULONGLONG GetLocalWriteTime(const char* path);
     virtual void ApplyEntryTime(CFile* file);
+
+    // Why the last AddFile, AddStream, AddFolderEntry, WriteEntry or CloseZip failed.
+    skZipIOFailure GetLastFailure() const;
 
 private:
     std::unique_ptr<skZipIOState> state_;

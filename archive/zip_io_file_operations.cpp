@@ -1,5 +1,6 @@
 // The file-operation table through which minizip reads and writes archives: every call lands on a CFile,
-// either the caller's stream or one the table opened itself. No exception may cross back into minizip.
+// either the caller's stream or one the table opened itself. Offsets are 64-bit on every architecture, so
+// archives may pass 4 GiB. No exception may cross back into minizip.
 #include "archive/zip_io.h"
 
 #include "archive/zip_io_state.h"
@@ -13,10 +14,23 @@ CFile* StreamOf(voidpf stream)
     return static_cast<CFile*>(stream);
 }
 
-voidpf ZCALLBACK OpenOperation(voidpf opaque, const char* name, int mode)
+skZipIOState& StateOf(voidpf opaque)
+{
+    return *static_cast<skZipIOState*>(opaque);
+}
+
+// Keeps the first failure of a write-side operation: later calls only repeat its consequences.
+void NoteArchiveError(voidpf opaque, DWORD error)
+{
+    DWORD& noted = StateOf(opaque).lastFailure.archiveError;
+    if (noted == 0)
+        noted = error != 0 ? error : ERROR_WRITE_FAULT;
+}
+
+voidpf ZCALLBACK OpenOperation(voidpf opaque, const void* name, int mode)
 {
     try {
-        return static_cast<skZipIO*>(opaque)->IoOpen(name, mode);
+        return StateOf(opaque).owner->IoOpen(static_cast<const char*>(name), mode);
     } catch (...) {
         return nullptr;
     }
@@ -31,40 +45,47 @@ uLong ZCALLBACK ReadOperation(voidpf, voidpf stream, void* buffer, uLong size)
     }
 }
 
-uLong ZCALLBACK WriteOperation(voidpf, voidpf stream, const void* buffer, uLong size)
+uLong ZCALLBACK WriteOperation(voidpf opaque, voidpf stream, const void* buffer, uLong size)
 {
     try {
         StreamOf(stream)->Write(buffer, static_cast<unsigned>(size));
         return size;
+    } catch (const CFileException& e) {
+        NoteArchiveError(opaque, static_cast<DWORD>(e.m_lOsError));
     } catch (...) {
-        return 0;
+        NoteArchiveError(opaque, 0);
     }
+    return 0;
 }
 
-long ZCALLBACK TellOperation(voidpf, voidpf stream)
+ZPOS64_T ZCALLBACK TellOperation(voidpf, voidpf stream)
 {
     try {
-        return static_cast<long>(StreamOf(stream)->GetPosition());
+        return StreamOf(stream)->GetPosition();
     } catch (...) {
-        return -1;
+        return static_cast<ZPOS64_T>(-1);
     }
 }
 
-long ZCALLBACK SeekOperation(voidpf, voidpf stream, uLong offset, int origin)
+long ZCALLBACK SeekOperation(voidpf opaque, voidpf stream, ZPOS64_T offset, int origin)
 {
-    if (origin != ZLIB_FILEFUNC_SEEK_SET && origin != ZLIB_FILEFUNC_SEEK_CUR && origin != ZLIB_FILEFUNC_SEEK_END)
+    if (origin != ZLIB_FILEFUNC_SEEK_SET && origin != ZLIB_FILEFUNC_SEEK_CUR &&
+        origin != ZLIB_FILEFUNC_SEEK_END)
         return -1;
     try {
         StreamOf(stream)->Seek(static_cast<LONGLONG>(offset), static_cast<unsigned>(origin));
         return 0;
+    } catch (const CFileException& e) {
+        NoteArchiveError(opaque, static_cast<DWORD>(e.m_lOsError));
     } catch (...) {
-        return -1;
+        NoteArchiveError(opaque, 0);
     }
+    return -1;
 }
 
 int ZCALLBACK CloseOperation(voidpf opaque, voidpf)
 {
-    static_cast<skZipIO*>(opaque)->IoClose();
+    StateOf(opaque).owner->IoClose();
     return 0;
 }
 
@@ -114,14 +135,15 @@ void skZipIO::IoClose()
 
 void skZipIO::InitFileOperations()
 {
-    zlib_filefunc_def& table = state_->fileOperations;
+    state_->owner = this;
+    zlib_filefunc64_def& table = state_->fileOperations;
     table = {};
-    table.zopen_file = OpenOperation;
+    table.zopen64_file = OpenOperation;
     table.zread_file = ReadOperation;
     table.zwrite_file = WriteOperation;
-    table.ztell_file = TellOperation;
-    table.zseek_file = SeekOperation;
+    table.ztell64_file = TellOperation;
+    table.zseek64_file = SeekOperation;
     table.zclose_file = CloseOperation;
     table.zerror_file = TestErrorOperation;
-    table.opaque = this;
+    table.opaque = state_.get();
 }

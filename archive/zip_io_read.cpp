@@ -32,7 +32,7 @@ bool skZipIO::OpenUnzipStream(CFile* archive)
 {
     CloseUnzip();
     state_->stream = archive;
-    state_->reader = unzOpen2(nullptr, &state_->fileOperations);
+    state_->reader = unzOpen2_64(nullptr, &state_->fileOperations);
     return state_->reader != nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The private state behind skZipIO. Shared by its read side, write side and file-operation table.
+#include "archive/zip_io.h"
+
 #include "framework/cfile.h"
 #include "framework/cstring.h"
 
@@ -10,7 +12,8 @@
 #include <memory>
 
 struct skZipIOState {
-    zlib_filefunc_def fileOperations{};
+    skZipIO* owner = nullptr; // the object the file-operation table opens and closes streams for
+    zlib_filefunc64_def fileOperations{};
     CFile* stream = nullptr;
     std::unique_ptr<CFile> ownedStream; // set when the table opened the stream itself
     CString currentName;
@@ -24,11 +27,13 @@ struct skZipIOState {
     bool recurse = true;
     CString password;
     int writerCloseStatus = ZIP_OK; // of the last CloseZip: an archive that could not be finished is a failure
+    skZipIOFailure lastFailure;     // the system errors behind the last failed write-side operation
 };
 
 // Opens the writer's next entry, named by the current name, encrypted when a password is set; the CRC
-// gives the encryption header its check byte. minizip's status.
-int OpenNewEntry(skZipIOState& state, std::uint32_t crc);
+// gives the encryption header its check byte. `dataSize` is what the entry will hold: Zip64 sizes are
+// written only for an entry that may need them. minizip's status.
+int OpenNewEntry(skZipIOState& state, std::uint32_t crc, std::uint64_t dataSize);
 
 // Whether a walk that reached `walked` entries covered the whole central directory: a record that cannot
 // be read ends a walk early, which must not pass for the end of the list.

@@ -31,15 +31,17 @@ bool skZipIO::Zip(const char* archivePath, const CStringArray& paths)
 bool skZipIO::OpenZipStream(CFile* archive)
 {
     CloseZip();
+    state_->lastFailure = {};
     state_->stream = archive;
-    state_->writer = zipOpen2(nullptr, APPEND_STATUS_CREATE, nullptr, &state_->fileOperations);
+    state_->writer = zipOpen2_64(nullptr, APPEND_STATUS_CREATE, nullptr, &state_->fileOperations);
     return state_->writer != nullptr;
 }
 
 bool skZipIO::OpenZip(const char* archivePath)
 {
     CloseZip();
-    state_->writer = zipOpen2(archivePath, APPEND_STATUS_CREATE, nullptr, &state_->fileOperations);
+    state_->lastFailure = {};
+    state_->writer = zipOpen2_64(archivePath, APPEND_STATUS_CREATE, nullptr, &state_->fileOperations);
     return state_->writer != nullptr;
 }
 
@@ -49,6 +51,11 @@ void skZipIO::CloseZip()
         state_->writerCloseStatus = zipClose(state_->writer, nullptr);
     state_->writer = nullptr;
     state_->stream = nullptr;
+}
+
+skZipIOFailure skZipIO::GetLastFailure() const
+{
+    return state_->lastFailure;
 }
 
 bool skZipIO::AddPaths(const CStringArray& paths)
@@ -102,8 +109,10 @@ bool skZipIO::AddFile(const char* path)
     if (!state_->password.IsEmpty())
         ComputeFileCrc(path, crc);
     CFile file;
-    if (!file.Open(path, CFile::modeRead))
+    if (!file.Open(path, CFile::modeRead)) {
+        state_->lastFailure = {::GetLastError(), 0};
         return false;
+    }
     return WriteEntry(&file, crc);
 }
 
@@ -115,7 +124,8 @@ bool skZipIO::AddFolderEntry(const char* folder)
     SetEntryTime(trailing ? path.Left(path.GetLength() - 1) : path);
     state_->currentName = GetEntryNameForPath(folder);
     // A folder entry has no data, so its CRC (and the encryption header's check byte) is 0.
-    if (OpenNewEntry(*state_, 0) != ZIP_OK)
+    state_->lastFailure = {};
+    if (OpenNewEntry(*state_, 0, 0) != ZIP_OK)
         return false;
     return zipCloseFileInZip(state_->writer) == ZIP_OK;
 }

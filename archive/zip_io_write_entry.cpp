@@ -2,9 +2,11 @@
 #include "archive/zip_io.h"
 
 #include "archive/path_functions.h"
+#include "archive/zip64_sizes.h"
 #include "archive/zip_io_state.h"
 
 #include "framework/cfilefind.h"
+#include "framework/mbcs.h"
 
 #include <zlib.h>
 
@@ -26,27 +28,37 @@ std::uint32_t StreamCrc(CFile& source)
     return static_cast<std::uint32_t>(crc);
 }
 
+std::uint64_t BytesLeft(const CFile& source)
+{
+    const ULONGLONG length = source.GetLength();
+    const ULONGLONG position = source.GetPosition();
+    return length > position ? length - position : 0;
+}
+
 } // namespace
 
-int OpenNewEntry(skZipIOState& state, std::uint32_t crc)
+int OpenNewEntry(skZipIOState& state, std::uint32_t crc, std::uint64_t dataSize)
 {
-    if (state.password.IsEmpty())
-        return zipOpenNewFileInZip(state.writer, state.currentName, &state.nextInfo, nullptr, 0, nullptr, 0, nullptr,
-                                   state.method, state.level);
-    return zipOpenNewFileInZip3(state.writer, state.currentName, &state.nextInfo, nullptr, 0, nullptr, 0, nullptr,
-                                state.method, state.level, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, state.password, crc);
+    // Only entries that may need them carry Zip64 records: every other entry is written as it always was.
+    const int zip64 = EntryNeedsZip64(dataSize, state.method != 0) ? 1 : 0;
+    const char* password = state.password.IsEmpty() ? nullptr : state.password.GetString();
+    return zipOpenNewFileInZip3_64(state.writer, state.currentName, &state.nextInfo, nullptr, 0, nullptr, 0,
+                                   nullptr, state.method, state.level, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
+                                   password, crc, zip64);
 }
 
 bool skZipIO::AddStream(CFile* source, const char* entryName)
 {
     SetEntryTime(nullptr);
     state_->currentName = entryName;
+    state_->lastFailure = {};
     std::uint32_t crc = 0;
     if (!state_->password.IsEmpty()) {
         // Strict readers test the encryption header's check byte against the entry's CRC.
         try {
             crc = StreamCrc(*source);
-        } catch (const CFileException&) {
+        } catch (const CFileException& e) {
+            state_->lastFailure.sourceError = static_cast<DWORD>(e.m_lOsError);
             return false;
         }
     }
@@ -55,14 +67,23 @@ bool skZipIO::AddStream(CFile* source, const char* entryName)
 
 bool skZipIO::WriteEntry(CFile* source, std::uint32_t crc)
 {
-    if (OpenNewEntry(*state_, crc) != ZIP_OK)
+    state_->lastFailure = {};
+    std::uint64_t dataSize = 0;
+    try {
+        dataSize = BytesLeft(*source);
+    } catch (const CFileException& e) {
+        state_->lastFailure.sourceError = static_cast<DWORD>(e.m_lOsError);
+        return false;
+    }
+    if (OpenNewEntry(*state_, crc, dataSize) != ZIP_OK)
         return false;
     std::vector<unsigned char> buffer(kCopyBlock);
     bool written = true;
     try {
         for (unsigned read; written && (read = source->Read(buffer.data(), kCopyBlock)) != 0;)
             written = zipWriteInFileInZip(state_->writer, buffer.data(), read) == ZIP_OK;
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
+        state_->lastFailure.sourceError = static_cast<DWORD>(e.m_lOsError);
         written = false;
     }
     // Closing writes the entry's last compressed bytes and its sizes: its failure is the entry's.
@@ -104,7 +125,13 @@ ULONGLONG skZipIO::GetLocalWriteTime(const char* path)
 
 CString skZipIO::GetEntryNameForPath(const char* path)
 {
-    if (!state_->rootFolder.IsEmpty())
-        return CString(path).Mid(state_->rootFolder.GetLength());
-    return GetFileNamePart(path);
+    const int rootLength = state_->rootFolder.GetLength();
+    CString name = rootLength == 0 ? GetFileNamePart(path) : CString(path).Mid(rootLength);
+    // The ZIP format separates folders with "/"; the launcher reads either separator.
+    const int length = name.GetLength();
+    char* text = name.GetBuffer(length);
+    for (int at = 0; (at = fw::mbcs::FindFirst(text, length, '\\', at)) >= 0; ++at)
+        text[at] = '/';
+    name.ReleaseBuffer(length);
+    return name;
 }

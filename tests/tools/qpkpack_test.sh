@@ -4,42 +4,18 @@
 # leaves no package behind.
 # Usage: qpkpack_test.sh <qpkpack.exe> <wine-run> <generated package_password.h>
 set -uo pipefail
-qpkpack=$1
-wine_run=$2
-# The built-in password, read where the build put it rather than passed where logs would show it.
-PACKAGE_PASSWORD=$(sed -n 's/.*kPackagePassword\[\] = "\(.*\)";.*/\1/p' "$3")
-[ -n "$PACKAGE_PASSWORD" ] || { echo "qpkpack_test.sh: no password in $3"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/qpkpack_test_lib.sh"
 
-fail() {
-    echo "FAIL: $*"
-    sed 's/^/    /' "$work/out" "$work/err"
-    failures=$((failures + 1))
+# flip_byte <file> <offset>: inverts one byte in place.
+flip_byte() {
+    local old
+    old=$(od -An -tu1 -j"$2" -N1 "$1" | tr -d ' ')
+    printf "\\$(printf %o $((old ^ 255)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 
-# run <folder> <args>...: runs the producer in the folder; sets $code, output in $work/out and $work/err.
-run() {
-    local folder=$1
-    shift
-    (cd "$folder" && "$wine_run" "$qpkpack" "$@") >"$work/out" 2>"$work/err"
-    code=$?
-    sed -i 's/\r$//' "$work/out" "$work/err"
-}
-
-expect() { # expect <description> <command>...
-    local what=$1
-    shift
-    "$@" >/dev/null 2>&1 || fail "$what"
-}
-
-no_package_in() { # no package and no temporary left in the folder
-    ! ls "$1"/*.qpk "$1"/*.partial >/dev/null 2>&1
-}
-
-said() { grep -qF -- "$1" "$work/out" "$work/err"; }
-not_said() { ! said "$1"; }
+# snapshot <folder>: every name below it with its size and modification time (not its blocks, which the
+# file system may still be allocating).
+snapshot() { find "$1" -printf '%P %s %T@\n' | sort; }
 
 names() { unzip -Z1 "$1" | sort | tr '\n' ' '; }
 
@@ -56,18 +32,67 @@ run "$work/a" "Z:${viewer//\//\\}"
 expect "packing exits 0 (got $code)" test "$code" -eq 0
 expect "summary names the entries" said "OFView.qpk: 4 entries"
 expect "unzip -t accepts the package" unzip -tq -P "$PACKAGE_PASSWORD" "$work/a/OFView.qpk"
+expect "unzip extracts the folders without a warning about separators" \
+    unzip -qq -P "$PACKAGE_PASSWORD" "$work/a/OFView.qpk" -d "$work/unzipped"
+expect "unzip makes the folders" test -f "$work/unzipped/Win32/ORBIS-FIELDView.exe"
 expect "7z t accepts the package" 7z t -p"$PACKAGE_PASSWORD" "$work/a/OFView.qpk"
-expect "entries sit at the package root" \
-    test "$(names "$work/a/OFView.qpk")" = 'DataF\profile.ini ORBIS-FIELDView.exe Win32\ORBIS-FIELDView.exe empty\ '
+expect "entries sit at the package root, with / between folders" \
+    test "$(names "$work/a/OFView.qpk")" = 'DataF/profile.ini ORBIS-FIELDView.exe Win32/ORBIS-FIELDView.exe empty/ '
 expect "the password is never shown" not_said "$PACKAGE_PASSWORD"
 expect "the password's origin is shown" said "password: built-in"
+expect "redirected output is the first line and the summary, nothing else" \
+    test "$(grep -vc -e '^qpkpack: writing OFView.qpk ' -e '^qpkpack: OFView.qpk: ' "$work/out")" -eq 0
+
+# --test reads every entry as the launcher would and writes nothing; --list shows the entries.
+before=$(snapshot "$work/a")
+run "$work/a" --test OFView.qpk
+expect "--test of a sound package exits 0 (got $code)" test "$code" -eq 0
+expect "--test sums up" said "OFView.qpk: 4 entries, 588913 bytes, all read whole"
+expect "--test writes nothing" test "$(snapshot "$work/a")" = "$before"
+run "$work/a" --list OFView.qpk
+expect "--list exits 0 (got $code)" test "$code" -eq 0
+expect "--list shows a file with its size" grep -qE '^ +300000 +[0-9]+  ORBIS-FIELDView.exe$' "$work/out"
+expect "--list shows names as the launcher reads them" said 'Win32\ORBIS-FIELDView.exe'
 
 # Stored, without recursion: sub-folders become folder entries.
 run "$work/a" -l 0 -n -o flat.qpk "Z:${viewer//\//\\}"
 expect "stored run exits 0 (got $code)" test "$code" -eq 0
-expect "no recursion gives folder entries" test "$(names "$work/a/flat.qpk")" = 'DataF\ ORBIS-FIELDView.exe Win32\ empty\ '
+expect "no recursion gives folder entries" test "$(names "$work/a/flat.qpk")" = 'DataF/ ORBIS-FIELDView.exe Win32/ empty/ '
 expect "level 0 stores" test "$(unzip -Z "$work/a/flat.qpk" | grep -c ' stor ')" -eq 4
 expect "unzip -t accepts the stored package" unzip -tq -P "$PACKAGE_PASSWORD" "$work/a/flat.qpk"
+
+# --test finds what would stop the launcher: damage, truncation, another password, a refused name.
+mkdir "$work/t"
+cp "$work/a/OFView.qpk" "$work/t/flipped.qpk"
+flip_byte "$work/t/flipped.qpk" 200000
+head -c 300000 "$work/a/OFView.qpk" >"$work/t/truncated.qpk"
+mkdir -p "$work/named/xx" && echo evil >"$work/named/xx/evil.txt"
+run "$work/t" -o refused.qpk "Z:${work//\//\\}\\named"
+perl -0777 -pi -e 's{xx/evil\.txt}{../evil.txt}g' "$work/t/refused.qpk"
+for case in "flipped byte:flipped.qpk::qpkpack: ORBIS-FIELDView.exe: " \
+    "truncation:truncated.qpk::cannot be read as a package" \
+    "another password:OFView.qpk:not-the-password:entries have problems" \
+    "refused name:refused.qpk::launcher refuses this name"; do
+    IFS=: read -r what package password message <<<"$case"
+    [ "$package" = OFView.qpk ] && cp "$work/a/OFView.qpk" "$work/t/"
+    before=$(snapshot "$work/t")
+    QPKPACK_PASSWORD=$password run "$work/t" --test "$package"
+    expect "--test, $what: exits 1 (got $code)" test "$code" -eq 1
+    expect "--test, $what: says so" said "$message"
+    expect "--test, $what: writes nothing" test "$(snapshot "$work/t")" = "$before"
+done
+
+# A name flagged UTF-8 is read in the ANSI code page: Japanese names pass in code page 932 and are refused
+# in code page 1252, as the launcher would refuse them there.
+utf8_name=$(printf '\xe5\x90\x8d\xe5\x89\x8d.txt') # two kanji, "name"
+echo name >"$work/named/$utf8_name"
+(cd "$work/named" && LANG=C.UTF-8 zip -q -P "$PACKAGE_PASSWORD" "$work/t/utf8.qpk" "$utf8_name")
+for case in "ja_JP.UTF-8:0" "en_US.UTF-8:1"; do
+    IFS=: read -r locale exit_code <<<"$case"
+    LANG=$locale run "$work/t" --test utf8.qpk
+    expect "--test, a UTF-8 name under $locale: exits $exit_code (got $code)" test "$code" -eq "$exit_code"
+done
+expect "--test, a UTF-8 name the code page cannot spell: says so" said "flagged UTF-8"
 
 # Passwords from the environment and from a file, never from the command line.
 mkdir "$work/b"
@@ -107,6 +132,20 @@ run "$work/c" --help
 expect "help exits 0 (got $code)" test "$code" -eq 0
 expect "help shows the usage" said "Usage: qpkpack"
 
+# A full disk is named as such, and leaves nothing behind (a small file system needs root to mount).
+full=$work/full
+mkdir -p "$full"
+if mount -t tmpfs -o size=128k tmpfs "$full" 2>/dev/null; then
+    run "$full" -l 0 "Z:${viewer//\//\\}"
+    expect "full disk exits 1 (got $code)" test "$code" -eq 1
+    expect "full disk is reported as a failed write" said "cannot write the package"
+    expect "full disk is not blamed on the input" not_said "cannot read"
+    expect "full disk leaves no package" no_package_in "$full"
+    umount "$full"
+else
+    echo "skipped: the full-disk case needs root to mount a small file system"
+fi
+
 # A folder too deep to list fails halfway: the previous package stays as it was.
 mid=$work/mid
 deep=$mid/in/deep
@@ -140,5 +179,4 @@ for signal in INT KILL; do
     fi
 done
 
-[ "$failures" -eq 0 ] && echo "qpkpack: all checks passed"
-exit $((failures > 0))
+finish

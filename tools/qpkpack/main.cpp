@@ -1,6 +1,7 @@
-// qpkpack: makes the launcher's encrypted package OFView.qpk from the viewer's folder.
+// qpkpack: makes the launcher's encrypted package OFView.qpk from the viewer's folder, and checks one.
 #include "options.h"
 #include "package_build.h"
+#include "package_inspect.h"
 #include "password_source.h"
 
 #include <windows.h>
@@ -21,11 +22,15 @@ int main(int argc, char** argv)
         std::fputs(UsageText(), stdout);
         return kDone;
     }
+    if (options.command == Command::List)
+        return ListPackage(options.package);
     PasswordChoice password;
     if (!ChoosePassword(options.passwordFile, password, error)) {
         std::fprintf(stderr, "qpkpack: %s\n", error.GetString());
         return kFailed;
     }
+    if (options.command == Command::Test)
+        return TestPackage(options.package, password);
     for (int i = 0; i < options.inputs.GetSize(); ++i) {
         if (::GetFileAttributesA(options.inputs[i]) == INVALID_FILE_ATTRIBUTES) {
             std::fprintf(stderr, "qpkpack: cannot find '%s'\n", options.inputs[i].GetString());

@@ -9,6 +9,11 @@ bool IsOption(const char* arg, const char* shortName, const char* longName)
     return std::strcmp(arg, shortName) == 0 || std::strcmp(arg, longName) == 0;
 }
 
+bool IsCommand(const char* arg)
+{
+    return std::strcmp(arg, "--test") == 0 || std::strcmp(arg, "--list") == 0;
+}
+
 bool ParseLevel(const char* text, int& level)
 {
     if (std::strlen(text) != 1 || text[0] < '0' || text[0] > '9')
@@ -24,7 +29,7 @@ bool ParseOptions(int argc, char** argv, Options& options, CString& error)
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool takesValue = IsOption(arg, "-o", "--output") || IsOption(arg, "-l", "--level") ||
-                                IsOption(arg, "-p", "--password-file");
+                                IsOption(arg, "-p", "--password-file") || IsCommand(arg);
         if (takesValue && i + 1 >= argc) {
             error.Format("option %s needs a value", arg);
             return false;
@@ -35,6 +40,13 @@ bool ParseOptions(int argc, char** argv, Options& options, CString& error)
             options.recurse = false;
         } else if (IsOption(arg, "-o", "--output")) {
             options.output = argv[++i];
+        } else if (IsCommand(arg)) {
+            if (options.command != Command::Pack) {
+                error = "give one of --test and --list, once";
+                return false;
+            }
+            options.command = std::strcmp(arg, "--test") == 0 ? Command::Test : Command::List;
+            options.package = argv[++i];
         } else if (IsOption(arg, "-p", "--password-file")) {
             options.passwordFile = argv[++i];
         } else if (IsOption(arg, "-l", "--level")) {
@@ -49,7 +61,12 @@ bool ParseOptions(int argc, char** argv, Options& options, CString& error)
             options.inputs.Add(arg);
         }
     }
-    if (!options.help && options.inputs.IsEmpty()) {
+    if (options.command != Command::Pack && !options.inputs.IsEmpty()) {
+        error.Format("--test and --list read one package and pack nothing, so '%s' is out of place",
+            options.inputs[0].GetString());
+        return false;
+    }
+    if (!options.help && options.command == Command::Pack && options.inputs.IsEmpty()) {
         error = "no folder or file to pack";
         return false;
     }
@@ -59,20 +76,28 @@ bool ParseOptions(int argc, char** argv, Options& options, CString& error)
 const char* UsageText()
 {
     return "Usage: qpkpack [options] <folder or file>...\n"
+           "       qpkpack [-p FILE] --test PACKAGE\n"
+           "       qpkpack --list PACKAGE\n"
            "\n"
            "Makes the encrypted viewer package OFView.qpk. The contents of each folder given go to the\n"
-           "package's root (its sub-folders below it); each file given goes to the root.\n"
+           "package's root (its sub-folders below it); each file given goes to the root. Files and\n"
+           "packages may be larger than 4 GiB.\n"
            "\n"
            "Options:\n"
            "  -o, --output PATH         package to write (default: OFView.qpk in the current folder)\n"
            "  -l, --level N             deflate level 0-9; 0 stores the files (default: 6)\n"
            "  -n, --no-recurse          do not descend into sub-folders; each becomes a folder entry\n"
            "  -p, --password-file FILE  read the package password from the first line of FILE\n"
+           "      --test PACKAGE        check a package as the launcher would read it: every entry read,\n"
+           "                            decrypted and CRC-checked, every name against the launcher's\n"
+           "                            rules; writes nothing; exit code 1 when anything is wrong\n"
+           "      --list PACKAGE        list a package's entries with their sizes\n"
            "  -h, --help                show this text\n"
            "\n"
            "Password: the first line of --password-file, else the environment variable QPKPACK_PASSWORD,\n"
            "else the password built into the launcher. It is never taken from the command line.\n"
            "\n"
-           "The package is written under a temporary name and renamed at the end: a failed or interrupted\n"
-           "run leaves no package behind. Exit codes: 0 done, 1 failed, 2 bad command line, 3 interrupted.\n";
+           "The package is written under a temporary name, read back whole and renamed at the end: a failed\n"
+           "or interrupted run leaves no package behind. Progress shows on a console only.\n"
+           "Exit codes: 0 done, 1 failed, 2 bad command line, 3 interrupted.\n";
 }

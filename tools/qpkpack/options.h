@@ -3,7 +3,11 @@
 #include "framework/cstring.h"
 #include "framework/cstringarray.h"
 
+enum class Command { Pack, Test, List };
+
 struct Options {
+    Command command = Command::Pack;
+    CString package; // the package to test or list
     CStringArray inputs;
     CString output = "OFView.qpk";
     int level = 6;

@@ -1,6 +1,8 @@
 #include "package_build.h"
 
+#include "package_check.h"
 #include "package_writer.h"
+#include "progress_line.h"
 
 #include <windows.h>
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,19 +55,6 @@ private:
     bool renamed_ = false;
 };
 
-CString SystemMessage(DWORD error)
-{
-    char text[512] = {};
-    const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                          text, sizeof text, nullptr);
-    CString message(text, static_cast<int>(length));
-    while (!message.IsEmpty() && (message.Right(1) == "\n" || message.Right(1) == "\r" || message.Right(1) == "."))
-        message = message.Left(message.GetLength() - 1);
-    if (message.IsEmpty())
-        message.Format("system error %lu", static_cast<unsigned long>(error));
-    return message;
-}
-
 std::uint64_t FileSize(const char* path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -73,15 +63,48 @@ std::uint64_t FileSize(const char* path)
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// Reads the finished package back: every entry written must be listed.
-bool PackageIsComplete(const char* path, int entries)
+// The name as the launcher's reader gives it back. No byte of a double-byte character equals "/".
+CString AsRead(CString name)
 {
-    skZipIO reader;
-    if (!reader.OpenUnzip(path))
-        return false;
-    const int count = reader.GetEntryCount();
-    reader.CloseUnzip();
-    return count == entries;
+    char* text = name.GetBuffer(name.GetLength());
+    for (char* c = text; *c; ++c)
+        if (*c == '/')
+            *c = '\\';
+    name.ReleaseBuffer();
+    return name;
+}
+
+// Where the package as read back differs from what was written; empty when every entry came back whole.
+CString ReadBackDifference(const PackageReport& report, const std::vector<WrittenEntry>& written)
+{
+    CString difference;
+    if (!report.problem.IsEmpty())
+        return report.problem;
+    if (report.entries.size() != written.size()) {
+        difference.Format("%d entries read back, %d written", static_cast<int>(report.entries.size()),
+            static_cast<int>(written.size()));
+        return difference;
+    }
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const EntryReport& read = report.entries[i];
+        const WrittenEntry& wrote = written[i];
+        if (!read.problem.IsEmpty())
+            return read.name + ": " + read.problem;
+        if (read.name != AsRead(wrote.name) || read.size != wrote.size || read.crc != wrote.crc) {
+            difference.Format("'%s' (%llu bytes, CRC-32 %08lx) read back as '%s' (%llu bytes, CRC-32 %08lx)",
+                wrote.name.GetString(), static_cast<unsigned long long>(wrote.size),
+                static_cast<unsigned long>(wrote.crc), read.name.GetString(),
+                static_cast<unsigned long long>(read.size), static_cast<unsigned long>(read.crc));
+            return difference;
+        }
+    }
+    return difference;
+}
+
+ExitCode Interrupted()
+{
+    std::fprintf(stderr, "qpkpack: interrupted; no package written\n");
+    return kInterrupted;
 }
 
 bool AddInputs(PackageWriter& writer, const CStringArray& inputs)
@@ -97,44 +120,63 @@ bool AddInputs(PackageWriter& writer, const CStringArray& inputs)
 ExitCode BuildPackage(const Options& options, const PasswordChoice& password)
 {
     InterruptGuard interruptGuard;
+    ProgressLine progress;
     TemporaryPackage package(options.output + ".partial");
-    PackageWriter writer(package.Path(), g_interrupted);
+    PackageWriter writer(package.Path(), g_interrupted, progress);
     writer.SetCompression(options.level, options.recurse);
     writer.SetPassword(password.password);
 
-    std::printf("qpkpack: writing %s (deflate level %d, password: %s)\n", options.output.GetString(), options.level,
-                password.origin.GetString());
+    std::printf("qpkpack: writing %s (deflate level %d, password: %s)\n", options.output.GetString(),
+        options.level, password.origin.GetString());
     if (!writer.OpenZip(package.Path())) {
         std::fprintf(stderr, "qpkpack: cannot create '%s': %s\n", package.Path().GetString(),
-                     SystemMessage(::GetLastError()).GetString());
+            SystemMessage(::GetLastError()).GetString());
         return kFailed;
     }
     const bool added = AddInputs(writer, options.inputs);
+    progress.Show("qpkpack: finishing", package.Path(), true);
     writer.CloseZip();
+    progress.Clear();
 
-    if (g_interrupted) {
-        std::fprintf(stderr, "qpkpack: interrupted; no package written\n");
-        return kInterrupted;
-    }
+    if (g_interrupted)
+        return Interrupted();
     if (!added) {
         std::fprintf(stderr, "qpkpack: failed; no package written\n");
         return kFailed;
     }
-    if (writer.Entries() == 0) {
+    if (writer.GetLastFailure().archiveError != 0) {
+        std::fprintf(stderr, "qpkpack: cannot finish '%s': %s; no package written\n",
+            package.Path().GetString(), SystemMessage(writer.GetLastFailure().archiveError).GetString());
+        return kFailed;
+    }
+    if (writer.Written().empty()) {
         std::fprintf(stderr, "qpkpack: nothing to pack; no package written\n");
         return kFailed;
     }
-    if (!PackageIsComplete(package.Path(), writer.Entries())) {
-        std::fprintf(stderr, "qpkpack: the package could not be finished (disk full?); no package written\n");
+    const int total = static_cast<int>(writer.Written().size());
+    int checked = 0;
+    const PackageReport report
+        = ReadPackage(package.Path(), password.password, ReadDepth::Data, [&](const EntryReport& entry) {
+              CString done;
+              done.Format("qpkpack: checked %d/%d", ++checked, total);
+              progress.Show(done, entry.name);
+          });
+    progress.Clear();
+    if (g_interrupted)
+        return Interrupted();
+    const CString difference = ReadBackDifference(report, writer.Written());
+    if (!difference.IsEmpty()) {
+        std::fprintf(stderr, "qpkpack: the package does not read back as written: %s; no package written\n",
+            difference.GetString());
         return kFailed;
     }
     if (!package.RenameTo(options.output)) {
         std::fprintf(stderr, "qpkpack: cannot write '%s': %s\n", options.output.GetString(),
-                     SystemMessage(::GetLastError()).GetString());
+            SystemMessage(::GetLastError()).GetString());
         return kFailed;
     }
-    std::printf("qpkpack: %s: %d entries, %llu bytes in, %llu bytes out\n", options.output.GetString(),
-                writer.Entries(), static_cast<unsigned long long>(writer.BytesIn()),
-                static_cast<unsigned long long>(FileSize(options.output)));
+    std::printf("qpkpack: %s: %d entries, %llu bytes in, %llu bytes out, each read back whole\n",
+        options.output.GetString(), total, static_cast<unsigned long long>(writer.BytesIn()),
+        static_cast<unsigned long long>(FileSize(options.output)));
     return kDone;
 }

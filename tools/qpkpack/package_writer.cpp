@@ -6,18 +6,9 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
 
 namespace {
-
-std::uint64_t FileSize(const char* path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data))
-        return 0;
-    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
 
 CString FullPath(const char* path)
 {
@@ -28,8 +19,25 @@ CString FullPath(const char* path)
 
 } // namespace
 
-PackageWriter::PackageWriter(const CString& packagePath, const std::atomic<bool>& interrupted)
-    : packagePath_(FullPath(packagePath)), interrupted_(interrupted)
+CString SystemMessage(DWORD error)
+{
+    char text[512] = {};
+    const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, text, sizeof text, nullptr);
+    CString message(text, static_cast<int>(length));
+    while (!message.IsEmpty()
+        && (message.Right(1) == "\n" || message.Right(1) == "\r" || message.Right(1) == "."))
+        message = message.Left(message.GetLength() - 1);
+    if (message.IsEmpty())
+        message.Format("system error %lu", static_cast<unsigned long>(error));
+    return message;
+}
+
+PackageWriter::PackageWriter(
+    const CString& packagePath, const std::atomic<bool>& interrupted, ProgressLine& progress)
+    : packagePath_(FullPath(packagePath))
+    , interrupted_(interrupted)
+    , progress_(progress)
 {
 }
 
@@ -40,13 +48,25 @@ bool PackageWriter::AddFile(const char* path)
     // The package may be written inside a folder being packed.
     if (FullPath(path).CompareNoCase(packagePath_) == 0)
         return true;
-    const CString name = GetEntryNameForPath(path);
-    if (!skZipIO::AddFile(path))
-        return Fail("cannot add", path);
-    ++entries_;
-    const std::uint64_t size = FileSize(path);
-    bytesIn_ += size;
-    std::printf("  %s (%llu bytes)\n", name.GetString(), static_cast<unsigned long long>(size));
+    CString count;
+    count.Format("qpkpack: %d entries, %llu MB in; adding", static_cast<int>(written_.size()),
+        static_cast<unsigned long long>(bytesIn_ >> 20));
+    progress_.Show(count, GetEntryNameForPath(path));
+    return skZipIO::AddFile(path) || FailAdding(path);
+}
+
+bool PackageWriter::WriteEntry(CFile* source, std::uint32_t crc)
+{
+    WrittenEntry entry { GetCurrentName(), 0, crc };
+    try {
+        entry.size = source->GetLength() - source->GetPosition();
+    } catch (const CFileException&) {
+        // The writer below meets the same failure and says so.
+    }
+    if (!skZipIO::WriteEntry(source, crc))
+        return false;
+    written_.push_back(entry);
+    bytesIn_ += entry.size;
     return true;
 }
 
@@ -54,11 +74,9 @@ bool PackageWriter::AddFolderEntry(const char* folder)
 {
     if (interrupted_)
         return false;
-    const CString name = GetEntryNameForPath(folder);
     if (!skZipIO::AddFolderEntry(folder))
-        return Fail("cannot add the folder", folder);
-    ++entries_;
-    std::printf("  %s\n", name.GetString());
+        return FailAdding(folder);
+    written_.push_back({ GetCurrentName(), 0, 0 });
     return true;
 }
 
@@ -67,10 +85,23 @@ bool PackageWriter::AddFolderContents(const char* folder)
     return skZipIO::AddFolderContents(folder) || Fail("cannot read the folder", folder);
 }
 
-bool PackageWriter::Fail(const char* what, const char* path)
+bool PackageWriter::FailAdding(const char* path)
 {
-    if (!failureReported_ && !interrupted_)
-        std::fprintf(stderr, "qpkpack: %s '%s'\n", what, path);
+    const skZipIOFailure failure = GetLastFailure();
+    if (failure.archiveError != 0)
+        return Fail("cannot write the package while adding", path, SystemMessage(failure.archiveError));
+    if (failure.sourceError != 0)
+        return Fail("cannot read", path, SystemMessage(failure.sourceError));
+    return Fail("cannot add", path);
+}
+
+bool PackageWriter::Fail(const char* what, const char* path, const CString& reason)
+{
+    if (!failureReported_ && !interrupted_) {
+        progress_.Clear();
+        std::fprintf(
+            stderr, "qpkpack: %s '%s'%s%s\n", what, path, reason.IsEmpty() ? "" : ": ", reason.GetString());
+    }
     failureReported_ = true;
     return false;
 }

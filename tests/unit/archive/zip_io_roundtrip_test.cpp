@@ -205,7 +205,7 @@ TEST(ZipWriting, EntriesCarryTheLastWriteTimeOfFilesAndFolders)
     paths.Add(scratch["f\\empty"]);
     ASSERT_TRUE(zip.Zip(scratch["out.zip"], paths));
     EXPECT_EQ(EntryDosDate(scratch["out.zip"], "x.txt"), DosDate(2019, 5, 6, 7, 8, 10));
-    EXPECT_EQ(EntryDosDate(scratch["out.zip"], "empty\\"), DosDate(2018, 11, 12, 13, 14, 16));
+    EXPECT_EQ(EntryDosDate(scratch["out.zip"], "empty/"), DosDate(2018, 11, 12, 13, 14, 16));
 }
 
 TEST(ZipWriting, ArchiveWithoutEntries)

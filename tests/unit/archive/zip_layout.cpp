@@ -1,5 +1,6 @@
 #include "zip_layout.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -28,9 +29,12 @@ void ExpectSignature(const std::string& bytes, std::size_t at, const char* signa
 
 const ZipEntryLayout& ZipLayout::Entry(const std::string& name) const
 {
-    for (const ZipEntryLayout& entry : entries)
-        if (entry.name == name)
+    for (const ZipEntryLayout& entry : entries) {
+        std::string read = entry.name;
+        std::replace(read.begin(), read.end(), '/', '\\');
+        if (read == name)
             return entry;
+    }
     throw std::runtime_error("the package holds no entry " + name);
 }
 

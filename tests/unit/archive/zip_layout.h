@@ -20,7 +20,8 @@ struct ZipLayout {
     std::size_t endRecord;
     std::vector<ZipEntryLayout> entries;
 
-    // Throws std::runtime_error when no entry has this name.
+    // The entry the launcher reads under this name ("\" between folders, whichever separator is stored).
+    // Throws std::runtime_error when there is none.
     const ZipEntryLayout& Entry(const std::string& name) const;
 };
 
