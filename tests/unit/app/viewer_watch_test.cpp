@@ -16,6 +16,9 @@ namespace {
 constexpr UINT kLauncherMessage = WM_APP + 1;
 constexpr int kMessagesBeforeTheViewerActs = 2;
 constexpr char kWindowClass[] = "ViewerWatchTestWindow";
+// A watch that missed the viewer's end would wait for ever: a window after this long lets it return, and
+// the test then finds a window in front where none belongs.
+constexpr DWORD kMissedEndFallbackMs = 10000;
 
 enum class ViewerAct { Nothing, ShowWindow, End };
 
@@ -43,6 +46,8 @@ void PrintTo(const WatchCase& c, std::ostream* out)
 struct Stage {
     fw::UniqueKernelHandle ended{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     fw::UniqueKernelHandle act{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    fw::UniqueKernelHandle watchReturned{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    fw::UniqueKernelHandle testDone{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     ViewerAct what = ViewerAct::Nothing;
     int dispatched = 0;
 };
@@ -60,22 +65,22 @@ LRESULT CALLBACK LauncherWindowProc(HWND window, UINT message, WPARAM wParam, LP
 DWORD WINAPI ViewerThread(void* param)
 {
     auto& stage = *static_cast<Stage*>(param);
-    // The watch never returns when the viewer does nothing; the test ends this thread with WM_QUIT.
-    if (::WaitForSingleObject(stage.act.Get(), INFINITE) != WAIT_OBJECT_0)
-        return 1;
+    if (::WaitForSingleObject(stage.act.Get(), INFINITE) != WAIT_OBJECT_0 || stage.what == ViewerAct::Nothing)
+        return 0;
     if (stage.what == ViewerAct::End) {
         ::SetEvent(stage.ended.Get());
-        return 0;
+        if (::WaitForSingleObject(stage.watchReturned.Get(), kMissedEndFallbackMs) == WAIT_OBJECT_0)
+            return 0;
     }
-    if (stage.what == ViewerAct::ShowWindow) {
-        const HWND window =
-            ::CreateWindowExA(0, kWindowClass, "viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
-                              nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    const HWND window = ::CreateWindowExA(0, kWindowClass, "viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                          200, 100, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    const HANDLE testDone = stage.testDone.Get();
+    while (::MsgWaitForMultipleObjects(1, &testDone, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
         MSG message;
-        while (::GetMessageA(&message, nullptr, 0, 0) > 0)
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
             ::DispatchMessageA(&message);
-        ::DestroyWindow(window);
     }
+    ::DestroyWindow(window);
     return 0;
 }
 
@@ -110,6 +115,11 @@ TEST_P(ViewerWatch, HandsOverTheForegroundOrEndsWithTheViewer)
         ASSERT_TRUE(::PostMessageA(launcherWindow, kLauncherMessage, 0, 0));
 
     WatchViewer(stage.ended.Get(), viewerThreadId);
+    ::SetEvent(stage.watchReturned.Get());
+    // The foreground reaches a window of another thread with a message sent to that thread: one sent
+    // after it returns once it was handled.
+    if (const HWND viewerWindow = ::FindWindowA(kWindowClass, "viewer"))
+        ::SendMessageA(viewerWindow, WM_NULL, 0, 0);
 
     EXPECT_EQ(stage.dispatched, c.dispatched);
     const HWND front = ::GetForegroundWindow();
@@ -118,7 +128,7 @@ TEST_P(ViewerWatch, HandsOverTheForegroundOrEndsWithTheViewer)
               c.act == ViewerAct::End || c.endedBeforeTheWatch);
 
     ::SetEvent(stage.act.Get());
-    ::PostThreadMessageA(viewerThreadId, WM_QUIT, 0, 0);
+    ::SetEvent(stage.testDone.Get());
     ::WaitForSingleObject(viewer.Get(), INFINITE);
     ::DestroyWindow(launcherWindow);
 }
