@@ -162,12 +162,12 @@ Phases TimeOneRun(const Settings& settings)
                                       [&] { return ReportedMoment(settings.report, "foreground_us"); });
     const auto shown = ReportedMoment(settings.report, "shown_us");
 
+    if (!shown)
+        throw Failure{"the viewer reported no window"};
     const HWND viewerWindow = ::FindWindowA(kViewerWindowClass, nullptr);
     DWORD viewerId = 0;
     ::GetWindowThreadProcessId(viewerWindow, &viewerId);
     const fw::UniqueKernelHandle viewer(::OpenProcess(SYNCHRONIZE, FALSE, viewerId));
-    if (!shown)
-        throw Failure{"the viewer reported no window"};
     if (!viewer)
         throw Failure{"the viewer's window is not there"};
     ::PostMessageA(viewerWindow, WM_CLOSE, 0, 0);
