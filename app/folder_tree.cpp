@@ -44,6 +44,10 @@ bool RemoveLink(const CString& link)
 
 bool DeleteFileEntry(const CString& file)
 {
+    // Nearly every file goes at the first attempt, at a third of the system calls of the full sequence
+    // below; a file that stays is left by that sequence as it would have been without the attempt.
+    if (::DeleteFileA(file))
+        return true;
     // Gone in the meantime: nothing left to do.
     if (!::PathFileExistsA(file) || ::PathIsDirectoryA(file))
         return true;

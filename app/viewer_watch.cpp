@@ -2,9 +2,22 @@
 
 namespace {
 
+// Short enough that a window is in front as soon as it shows, to the eye; long enough that a viewer that
+// spends seconds loading its data has the processor to itself.
+constexpr DWORD kPassIntervalMs = 20;
+
 bool HasEnded(HANDLE process)
 {
     return ::WaitForSingleObject(process, 0) != WAIT_TIMEOUT;
+}
+
+// Waits for the viewer's end, a message, or the end of the interval, whichever comes first. Messages that
+// are already queued count: they are taken one per pass.
+bool EndsWithinInterval(HANDLE process)
+{
+    const DWORD waited
+        = ::MsgWaitForMultipleObjectsEx(1, &process, kPassIntervalMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return waited != WAIT_TIMEOUT && waited != WAIT_OBJECT_0 + 1;
 }
 
 } // namespace
@@ -35,7 +48,7 @@ void WatchViewer(HANDLE process, DWORD primaryThreadId)
         return;
     while (::EnumWindows(ActivateViewerWindow, static_cast<LPARAM>(primaryThreadId))) {
         PumpOneMessage();
-        if (HasEnded(process))
+        if (EndsWithinInterval(process))
             return;
     }
 }

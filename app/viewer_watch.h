@@ -9,6 +9,7 @@ BOOL CALLBACK ActivateViewerWindow(HWND window, LPARAM threadId);
 // Takes at most one message off this thread's queue, translates and dispatches it.
 void PumpOneMessage();
 
-// Polls, without pausing, until a window of the viewer's primary thread took the foreground or the
-// viewer ended; keeps this thread's messages moving meanwhile.
+// Looks every few tens of milliseconds (at once for a message or the viewer's end) until a window of the
+// viewer's primary thread took the foreground or the viewer ended; keeps this thread's messages moving
+// meanwhile, one per pass.
 void WatchViewer(HANDLE process, DWORD primaryThreadId);

@@ -7,6 +7,7 @@
 #include "app/module_paths.h"
 #include "app/package_extraction.h"
 #include "archive/extraction_job.h"
+#include "bench/bench_clock.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
 
@@ -25,11 +26,6 @@ struct WindowTraits {
 };
 using UniqueWindow = fw::UniqueHandle<WindowTraits>;
 
-double Seconds(const FILETIME& time)
-{
-    return static_cast<double>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart) / 1e7;
-}
-
 double ThreadProcessorSeconds()
 {
     FILETIME creation{};
@@ -37,16 +33,7 @@ double ThreadProcessorSeconds()
     FILETIME kernel{};
     FILETIME user{};
     ::GetThreadTimes(::GetCurrentThread(), &creation, &exit, &kernel, &user);
-    return Seconds(kernel) + Seconds(user);
-}
-
-double Now()
-{
-    LARGE_INTEGER counter{};
-    LARGE_INTEGER frequency{};
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return bench::Seconds(kernel) + bench::Seconds(user);
 }
 
 // A progress loop that never sleeps or waits.
@@ -81,7 +68,7 @@ int main(int argc, char** argv)
     const UniqueWindow progress(::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_POPUP, 0, 0, 200, 20, nullptr,
                                                   nullptr, ::GetModuleHandleA(nullptr), nullptr));
 
-    const double start = Now();
+    const double start = bench::Now();
     const int total = CountPackageEntries(package);
     if (total == 0) {
         std::fprintf(stderr, "extract_bench: %s has no entries or cannot be opened\n", package);
@@ -97,13 +84,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "extract_bench: no worker thread\n");
         return 1;
     }
-    const double extractionStart = Now();
+    const double extractionStart = bench::Now();
     const double processorExtractionStart = ThreadProcessorSeconds();
     if (busyPoll)
         PollUntilEnded(thread.Get(), job, progress.Get());
     else
         FollowExtraction(thread.Get(), job, progress.Get());
-    const double end = Now();
+    const double end = bench::Now();
     const double processorEnd = ThreadProcessorSeconds();
 
     std::printf("entries %d processed %ld seconds %.3f main_thread_cpu %.3f\n", total, job.processed,
