@@ -167,6 +167,7 @@ bool ViewerStarted(const ViewerPackageBench& bench)
 void FinishRun(const ViewerPackageBench& bench, const uidriver::Process& launcher)
 {
     ASSERT_TRUE(uidriver::PollUntil([&] { return ViewerStarted(bench); }, kRunTimeout)) << "no viewer";
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
     const HWND viewer = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));

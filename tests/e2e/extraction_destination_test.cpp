@@ -137,6 +137,7 @@ TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)
     ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
         << "the viewer was not started";
     EXPECT_EQ(bench.ViewerReport()->at("path"), chosen + "\\OFViewOpen-extract-2\\ORBIS-FIELDView.exe");
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
     const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
     ASSERT_NE(viewerWindow, nullptr);
     EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));

@@ -97,6 +97,7 @@ TEST_P(FullRun, StartsTheViewerWaitsForItAndCleansUp)
     EXPECT_EQ(ReportValue(bench, "path"), viewerPath);
     EXPECT_EQ(ReportValue(bench, "commandline"), "\"" + viewerPath + "\"");
     EXPECT_EQ(ReportValue(bench, "folder"), bench.WorkingFolder());
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
 
     if (c.viewerDelayMs >= 0) {
         EXPECT_FALSE(launcher.ExitCode()) << "the launcher ended before the viewer showed a window";

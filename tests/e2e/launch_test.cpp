@@ -7,6 +7,7 @@
 #include "process.h"
 #include "screenshot.h"
 #include "text_encoding.h"
+#include "users_temporary_folder.h"
 #include "window_find.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ const CatalogueText kPackageInvalid{"OFView.qpkが不正です。アプリケー
 
 enum class Package { None, Folder, Empty, Unreadable };
 
-// One launcher in its own folder beside a package, with an empty temporary folder of its own.
+// One launcher in its own folder beside a package, with a temporary folder of its own that holds only a
+// file of the user's.
 class LauncherBench {
 public:
     explicit LauncherBench(Package package, const std::string& folderName = "launcher",
@@ -34,7 +36,6 @@ public:
         : folder_(scratch_ / folderName), exe_(folder_ + "\\" + exeName), temporary_(scratch_ / "temp")
     {
         uidriver::MakeFolders(folder_);
-        uidriver::MakeFolders(temporary_);
         uidriver::CopyFileTo(LAUNCHER_EXE, exe_);
         const std::string packagePath = folder_ + "\\OFView.qpk";
         switch (package) {
@@ -56,19 +57,19 @@ public:
     // package. temporaryFolder replaces the folder TMP and TEMP name.
     uidriver::Process Start(const std::optional<std::string>& temporaryFolder = std::nullopt) const
     {
-        const std::string temporary = temporaryFolder.value_or(temporary_);
+        const std::string temporary = temporaryFolder.value_or(temporary_.Path());
         return uidriver::Process::Start(
             {exe_, {}, scratch_.Path(), {{"TMP", temporary}, {"TEMP", temporary}}});
     }
 
     const std::string& Folder() const { return folder_; }
-    std::vector<std::string> TemporaryContents() const { return uidriver::ListTree(temporary_); }
+    std::vector<std::string> TemporaryContents() const { return temporary_.Contents(); }
 
 private:
     uidriver::ScratchFolder scratch_{"launch"};
     std::string folder_;
     std::string exe_;
-    std::string temporary_;
+    uidriver::UsersTemporaryFolder temporary_;
 };
 
 // Reads the launcher's message box, keeps its picture, presses OK and waits for the launcher to end.

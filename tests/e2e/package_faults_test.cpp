@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "poll.h"
 #include "process.h"
+#include "users_temporary_folder.h"
 #include "viewer_package.h"
 #include "window_find.h"
 #include "zip_layout.h"
@@ -254,7 +255,8 @@ TEST(PackageFaults, AFullDriveFailsAndKeepsWhatItHeld)
 
             ExpectFailedExtraction(ViewerPackageBench(ViewerPackageBench::CopyOf{package, temporary.Path()}));
             EXPECT_EQ(uidriver::ListTree(SMALL_DRIVE),
-                (std::vector<std::string>{"pkgfaults-sentinel.txt", "pkgfaults-temp\\"}));
+                (std::vector<std::string> { "pkgfaults-sentinel.txt", "pkgfaults-temp\\",
+                    std::string("pkgfaults-temp\\") + uidriver::kUsersFileName }));
             EXPECT_EQ(uidriver::ReadWholeFile(sentinel.Path()), "the user's file");
         });
     }

@@ -138,6 +138,7 @@ void RunRace(const RaceCase& c)
     const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
     ASSERT_NE(viewer, nullptr) << "the first launcher's viewer did not start";
     EXPECT_EQ(uidriver::FindWindows(kViewerWindow).size(), 1u) << "a second viewer runs";
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
     EXPECT_EQ(bench.TemporaryContents(), TemporaryFolderDuringTheRun())
         << "the extraction folder is not the one complete extraction";
     EXPECT_FALSE(running.Wait(Timeout { 0 })) << "the first launcher ended while its viewer runs";
@@ -193,6 +194,7 @@ void RunLink(const LinkCase& c)
     const uidriver::Process launcher = bench.Start();
     const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
     ASSERT_NE(viewer, nullptr) << "the viewer did not start";
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
     const std::string link = bench.ExtractionFolder() + "\\" + c.linkPath;
     ASSERT_TRUE(MakeUnixSymlink(precious.c_str(), link.c_str()));
     ASSERT_EQ(::GetFileAttributesA(link.c_str()),

@@ -1,5 +1,12 @@
 #include "viewer_package.h"
 
+#include "archive_listing.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -38,6 +45,63 @@ void Pack(const std::string& folder, const std::string& package, const std::stri
         throw std::runtime_error("the package producer failed");
 }
 
+// The lines the test viewer writes for each file and folder it finds.
+std::string FileLine(const std::string& name, std::uint64_t size, std::uint32_t crc)
+{
+    char crcText[9];
+    std::snprintf(crcText, sizeof(crcText), "%08lx", static_cast<unsigned long>(crc));
+    return "file\t" + std::to_string(size) + "\t" + crcText + "\t" + name;
+}
+
+std::string FolderLine(const std::string& name) { return "folder\t" + name; }
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsTreeLine(const std::string& line)
+{
+    return line.rfind("file\t", 0) == 0 || line.rfind("folder\t", 0) == 0;
+}
+
+// What a complete extraction of the package holds, in the test viewer's lines: its entries and every
+// folder above them.
+std::set<std::string> PackageTree(const std::string& package)
+{
+    std::set<std::string> tree;
+    for (const uidriver::ArchiveEntry& entry : uidriver::ArchiveEntries(package)) {
+        const bool folder = !entry.name.empty() && entry.name.back() == '\\';
+        tree.insert(folder ? FolderLine(entry.name) : FileLine(entry.name, entry.size, entry.crc));
+        // Each separator but the last byte; a double-byte character's trail byte may be a backslash.
+        for (std::size_t i = 0; i + 1 < entry.name.size(); ++i) {
+            if (::IsDBCSLeadByte(static_cast<BYTE>(entry.name[i])))
+                ++i;
+            else if (entry.name[i] == '\\')
+                tree.insert(FolderLine(entry.name.substr(0, i + 1)));
+        }
+    }
+    return tree;
+}
+
+// The lines of one set that the other lacks, a few of them, for a failure message.
+std::string Lacking(const std::set<std::string>& from, const std::set<std::string>& in)
+{
+    constexpr int kShown = 8;
+    std::string text;
+    int count = 0;
+    for (const std::string& line : from)
+        if (!in.count(line) && count++ < kShown)
+            text += "\n  " + line;
+    return std::to_string(count) + text;
+}
+
 } // namespace
 
 void MakeViewerPackage(const std::string& packagePath, const std::string& workFolder,
@@ -69,17 +133,17 @@ ViewerPackageBench::ViewerPackageBench(EmptyArchive)
 void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder)
 {
     launcherFolder_ = scratch_ / "launcher";
-    temporary_ = temporaryFolder.empty() ? scratch_ / "temp" : temporaryFolder;
+    temporary_.emplace(temporaryFolder.empty() ? scratch_ / "temp" : temporaryFolder);
     report_ = scratch_ / "viewer-report.txt";
     uidriver::MakeFolders(launcherFolder_);
-    uidriver::MakeFolders(temporary_);
     uidriver::CopyFileTo(LAUNCHER_EXE, launcherFolder_ + "\\OFViewOpen.exe");
 }
 
 uidriver::Process ViewerPackageBench::Start(const std::vector<std::string>& args) const
 {
-    return uidriver::Process::Start({launcherFolder_ + "\\OFViewOpen.exe", args, scratch_.Path(),
-                                     {{"TMP", temporary_}, {"TEMP", temporary_}, {"OFVIEW_TEST_VIEWER_REPORT", report_}}});
+    return uidriver::Process::Start({ launcherFolder_ + "\\OFViewOpen.exe", args, scratch_.Path(),
+        { { "TMP", temporary_->Path() }, { "TEMP", temporary_->Path() },
+            { "OFVIEW_TEST_VIEWER_REPORT", report_ } } });
 }
 
 std::optional<std::map<std::string, std::string>> ViewerPackageBench::ViewerReport() const
@@ -88,16 +152,27 @@ std::optional<std::map<std::string, std::string>> ViewerPackageBench::ViewerRepo
     if (!text)
         return std::nullopt;
     std::map<std::string, std::string> report;
-    std::size_t start = 0;
-    while (start < text->size()) {
-        std::size_t end = text->find('\n', start);
-        if (end == std::string::npos)
-            end = text->size();
-        const std::string line = text->substr(start, end - start);
+    for (const std::string& line : LinesOf(*text)) {
         const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
+        if (equals != std::string::npos && !IsTreeLine(line))
             report[line.substr(0, equals)] = line.substr(equals + 1);
-        start = end + 1;
     }
     return report;
+}
+
+testing::AssertionResult ViewerPackageBench::ViewerSawThePackageWhole() const
+{
+    const auto text = uidriver::ReadWholeFile(report_);
+    if (!text)
+        return testing::AssertionFailure() << "the test viewer wrote no report";
+    std::set<std::string> seen;
+    for (const std::string& line : LinesOf(*text))
+        if (IsTreeLine(line))
+            seen.insert(line);
+    const std::set<std::string> expected = PackageTree(PackagePath());
+    if (seen == expected)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+        << "the extraction differs from the package: missing or different " << Lacking(expected, seen)
+        << "\nnot in the package or different " << Lacking(seen, expected);
 }

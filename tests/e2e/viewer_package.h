@@ -1,8 +1,12 @@
 #pragma once
 // A launcher in a folder of its own beside a real package of the test viewer, made by the package
-// producer, with a temporary folder of its own and a file the test viewer reports to.
+// producer, with a temporary folder of its own (holding a file of the user's) and a file the test viewer
+// reports to.
 #include "disk.h"
 #include "process.h"
+#include "users_temporary_folder.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
@@ -45,19 +49,24 @@ public:
 
     // The lines "key=value" the test viewer last wrote, or nothing before it wrote any.
     std::optional<std::map<std::string, std::string>> ViewerReport() const;
+    // Whether the files and folders the test viewer found at its start are the package's entries, no more
+    // and no fewer, each file with the size and CRC-32 the package gives it.
+    testing::AssertionResult ViewerSawThePackageWhole() const;
 
     const std::string& WorkingFolder() const { return scratch_.Path(); }
     // The folder that holds the launcher and its package.
     const std::string& LauncherFolder() const { return launcherFolder_; }
+    std::string PackagePath() const { return launcherFolder_ + "\\OFView.qpk"; }
     // Where the launcher extracts to: its temporary folder's "tempPath".
-    std::string ExtractionFolder() const { return temporary_ + "\\tempPath"; }
-    std::vector<std::string> TemporaryContents() const { return uidriver::ListTree(temporary_); }
+    std::string ExtractionFolder() const { return temporary_->Path() + "\\tempPath"; }
+    // What the temporary folder holds besides the user's file; throws when that file is gone.
+    std::vector<std::string> TemporaryContents() const { return temporary_->Contents(); }
 
 private:
     void MakeLauncherFolder(const std::string& temporaryFolder = {});
 
     uidriver::ScratchFolder scratch_{"run"};
     std::string launcherFolder_;
-    std::string temporary_;
+    std::optional<uidriver::UsersTemporaryFolder> temporary_;
     std::string report_;
 };
