@@ -9,10 +9,12 @@
 #include "text_encoding.h"
 #include "users_temporary_folder.h"
 #include "window_find.h"
+#include "wine_version.h"
+
+#include "tests/runner/skip_reasons.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ public:
     {
         uidriver::MakeFolders(folder_);
         uidriver::CopyFileTo(LAUNCHER_EXE, exe_);
+        // A test killed on its time-out may have left another Windows version for the launcher behind.
+        EXPECT_TRUE(uidriver::ResetWineVersionFor(exeName));
         const std::string packagePath = folder_ + "\\OFView.qpk";
         switch (package) {
         case Package::None:
@@ -54,15 +58,15 @@ public:
     }
 
     // Starts the launcher from another working folder, so that only its own folder can lead it to the
-    // package. temporaryFolder replaces the folder TMP and TEMP name.
-    uidriver::Process Start(const std::optional<std::string>& temporaryFolder = std::nullopt) const
+    // package.
+    uidriver::Process Start() const
     {
-        const std::string temporary = temporaryFolder.value_or(temporary_.Path());
         return uidriver::Process::Start(
-            {exe_, {}, scratch_.Path(), {{"TMP", temporary}, {"TEMP", temporary}}});
+            { exe_, {}, scratch_.Path(), { { "TMP", temporary_.Path() }, { "TEMP", temporary_.Path() } } });
     }
 
-    const std::string& Folder() const { return folder_; }
+    // The folder the launcher starts in, which holds its own folder and its temporary folder.
+    const std::string& WorkingFolder() const { return scratch_.Path(); }
     std::vector<std::string> TemporaryContents() const { return temporary_.Contents(); }
 
 private:
@@ -95,9 +99,12 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusals[] = {
-    {"no-package", Package::None, &kPackageMissing},
-    {"package-is-folder", Package::Folder, &kPackageMissing},
-    {"empty-package", Package::Empty, &kPackageInvalid},
+    { "no-package", Package::None, &kPackageMissing },
+    { "package-is-folder", Package::Folder, &kPackageMissing },
+    { "empty-package", Package::Empty, &kPackageInvalid },
+    // Found and measured; it only fails when it is opened for extraction. The extraction folder made for
+    // the run goes with it.
+    { "unreadable-package", Package::Unreadable, &kExtractionFailed },
 };
 
 class PackageRefusal : public testing::TestWithParam<RefusalCase> {};
@@ -106,6 +113,7 @@ TEST_P(PackageRefusal, ShowsItsMessageAndCreatesNothing)
 {
     const RefusalCase& c = GetParam();
     LauncherBench bench(c.package);
+    const auto before = uidriver::ListTree(bench.WorkingFolder());
     const auto launcher = bench.Start();
     const auto content = AnswerMessageBox(launcher, c.name);
     EXPECT_EQ(content.text, c.message->Expected());
@@ -113,6 +121,7 @@ TEST_P(PackageRefusal, ShowsItsMessageAndCreatesNothing)
     EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(MessageBoxIcon::Warning));
     EXPECT_EQ(content.buttons.size(), 1u);
     EXPECT_TRUE(bench.TemporaryContents().empty());
+    EXPECT_EQ(uidriver::ListTree(bench.WorkingFolder()), before) << "the launcher's folders changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackageRefusal, testing::ValuesIn(kRefusals),
@@ -142,24 +151,13 @@ TEST(Launch, RefusesBesideARunningViewer)
     EXPECT_TRUE(viewer.Wait()) << "the test viewer did not end when closed";
 }
 
-// The package is found and measured; it only fails when it is opened for extraction. The extraction
-// folder made for the run goes with it.
-TEST(Launch, AnUnreadablePackageFailsToExtractAndLeavesNothing)
-{
-    LauncherBench bench(Package::Unreadable);
-    const auto content = AnswerMessageBox(bench.Start(), "unreadable-package");
-    EXPECT_EQ(content.text, kExtractionFailed.Expected());
-    EXPECT_EQ(content.title, "OFViewOpen");
-    EXPECT_TRUE(bench.TemporaryContents().empty());
-}
-
 // "表" is 0x95 0x5C in code page 932: a search that took its trail byte for a separator would look for
 // the package in another folder (and say it is missing), and would cut the title short.
 TEST(Launch, FindsItsPackageInAShiftJisPath)
 {
     const auto hyo = uidriver::AnsiFromUtf8("表");
     if (!hyo || ::GetACP() != 932)
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     for (const std::string& exeName : {std::string("OFViewOpen.exe"), *hyo + ".exe"}) {
         LauncherBench bench(Package::Unreadable, *hyo, exeName);
         const auto content = AnswerMessageBox(bench.Start(), "shift-jis-package");
@@ -170,18 +168,6 @@ TEST(Launch, FindsItsPackageInAShiftJisPath)
     const auto content = AnswerMessageBox(bench.Start(), "shift-jis-title");
     EXPECT_EQ(content.title, *hyo);
     EXPECT_EQ(content.text, kPackageMissing.Expected());
-}
-
-TEST(Launch, WithoutATemporaryFolderSaysItCannotExtract)
-{
-    LauncherBench bench(Package::Unreadable);
-    // A temporary folder longer than a path may be: GetTempPathA gives none.
-    const auto launcher = bench.Start("C:\\" + std::string(300, 'x'));
-    const auto content = AnswerMessageBox(launcher, "no-temporary-folder");
-    EXPECT_EQ(content.text, kExtractionFailed.Expected());
-    EXPECT_EQ(content.title, "OFViewOpen");
-    EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(MessageBoxIcon::Warning));
-    EXPECT_EQ(uidriver::ListTree(bench.Folder()), (std::vector<std::string>{"OFView.qpk", "OFViewOpen.exe"}));
 }
 
 } // namespace

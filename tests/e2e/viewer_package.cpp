@@ -1,11 +1,13 @@
 #include "viewer_package.h"
 
 #include "archive_listing.h"
+#include "wine_version.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -111,6 +113,22 @@ void MakeViewerPackage(const std::string& packagePath, const std::string& workFo
     Pack(workFolder, packagePath, options.password);
 }
 
+std::string SharedViewerPackage(const std::string& name, const ViewerPackageOptions& options)
+{
+    static const uidriver::ScratchFolder ownFolder("packages");
+    const char* shared = std::getenv("OFVIEW_SHARED_PACKAGES");
+    const std::string folder = shared && *shared ? std::string(shared) : ownFolder.Path();
+    const std::string package = folder + "\\" + name + ".qpk";
+    if (!uidriver::FileExists(package)) {
+        const uidriver::ScratchFolder work("package-" + name);
+        uidriver::MakeFolders(folder);
+        MakeViewerPackage(package + ".partial", work / "viewer", options);
+        if (!::MoveFileA((package + ".partial").c_str(), package.c_str()))
+            throw std::runtime_error("cannot keep the package " + package);
+    }
+    return package;
+}
+
 ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options, const std::string& temporaryFolder)
 {
     MakeLauncherFolder(temporaryFolder);
@@ -137,12 +155,26 @@ void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder)
     report_ = scratch_ / "viewer-report.txt";
     uidriver::MakeFolders(launcherFolder_);
     uidriver::CopyFileTo(LAUNCHER_EXE, launcherFolder_ + "\\OFViewOpen.exe");
+    // A test killed on its time-out may have left another Windows version for the launcher behind.
+    if (!uidriver::ResetWineVersionFor("OFViewOpen.exe"))
+        throw std::runtime_error("cannot reset the launcher's Windows version");
 }
 
 uidriver::Process ViewerPackageBench::Start(const std::vector<std::string>& args) const
 {
+    return StartWith(args, temporary_->Path());
+}
+
+uidriver::Process ViewerPackageBench::StartWithTemporaryFolder(const std::string& temporaryFolder) const
+{
+    return StartWith({}, temporaryFolder);
+}
+
+uidriver::Process ViewerPackageBench::StartWith(
+    const std::vector<std::string>& args, const std::string& temporaryFolder) const
+{
     return uidriver::Process::Start({ launcherFolder_ + "\\OFViewOpen.exe", args, scratch_.Path(),
-        { { "TMP", temporary_->Path() }, { "TEMP", temporary_->Path() },
+        { { "TMP", temporaryFolder }, { "TEMP", temporaryFolder },
             { "OFVIEW_TEST_VIEWER_REPORT", report_ } } });
 }
 

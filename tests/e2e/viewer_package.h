@@ -28,6 +28,11 @@ struct ViewerPackageOptions {
 void MakeViewerPackage(const std::string& packagePath, const std::string& workFolder,
                        const ViewerPackageOptions& options);
 
+// A package made once for the whole test run, in both languages, and kept under name in the folder
+// OFVIEW_SHARED_PACKAGES names (emptied when the run starts); without that folder, once for this program.
+// Each name stands for one set of options.
+std::string SharedViewerPackage(const std::string& name, const ViewerPackageOptions& options);
+
 class ViewerPackageBench {
 public:
     // temporaryFolder: the launcher's temporary folder, which must exist; empty: a fresh one in the
@@ -46,6 +51,8 @@ public:
 
     // Starts the launcher from the scratch folder (not its own) with the given arguments.
     uidriver::Process Start(const std::vector<std::string>& args = {}) const;
+    // Starts it so, with TMP and TEMP naming another folder than its own temporary folder.
+    uidriver::Process StartWithTemporaryFolder(const std::string& temporaryFolder) const;
 
     // The lines "key=value" the test viewer last wrote, or nothing before it wrote any.
     std::optional<std::map<std::string, std::string>> ViewerReport() const;
@@ -64,6 +71,8 @@ public:
 
 private:
     void MakeLauncherFolder(const std::string& temporaryFolder = {});
+    uidriver::Process StartWith(
+        const std::vector<std::string>& args, const std::string& temporaryFolder) const;
 
     uidriver::ScratchFolder scratch_{"run"};
     std::string launcherFolder_;

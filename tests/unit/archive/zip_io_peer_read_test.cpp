@@ -2,8 +2,9 @@
 #include "archive/zip_io.h"
 
 #include "archive_test_support.h"
-#include "tests/unit/support/scratch_folder.h"
+#include "tests/runner/skip_reasons.h"
 #include "tests/unit/support/file_bytes.h"
+#include "tests/unit/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ TEST(PeerPackageEntries, EntryTimeBecomesAllThreeFileTimes)
 TEST(PeerPackageEntries, ShiftJisNamesWithBackslashTrailBytesUnderCodePage932)
 {
     if (::GetACP() != 932)
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     ScratchFolder scratch;
     skZipIO zip;
     zip.SetPassword(FIXTURE_PASSWORD);
