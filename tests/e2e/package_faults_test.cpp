@@ -9,7 +9,6 @@
 #include "messages.h"
 #include "poll.h"
 #include "process.h"
-#include "users_temporary_folder.h"
 #include "viewer_package.h"
 #include "window_find.h"
 #include "zip_layout.h"
@@ -257,8 +256,7 @@ TEST(PackageFaults, AFullDriveFailsAndKeepsWhatItHeld)
 
             ExpectFailedExtraction(ViewerPackageBench(ViewerPackageBench::CopyOf{package, temporary.Path()}));
             EXPECT_EQ(uidriver::ListTree(SMALL_DRIVE),
-                (std::vector<std::string> { "pkgfaults-sentinel.txt", "pkgfaults-temp\\",
-                    std::string("pkgfaults-temp\\") + uidriver::kUsersFileName }));
+                (std::vector<std::string> { "pkgfaults-sentinel.txt", "pkgfaults-temp\\" }));
             EXPECT_EQ(uidriver::ReadWholeFile(sentinel.Path()), "the user's file");
         });
     }

@@ -151,7 +151,10 @@ ViewerPackageBench::ViewerPackageBench(EmptyArchive)
 void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder)
 {
     launcherFolder_ = scratch_ / "launcher";
-    temporary_.emplace(temporaryFolder.empty() ? scratch_ / "temp" : temporaryFolder);
+    // A temporary folder the test gives holds what the test put there. (Under Wine a file in it keeps the
+    // folder chooser from preselecting the proposed folder below it.)
+    temporary_.emplace(
+        temporaryFolder.empty() ? scratch_ / "temp" : temporaryFolder, temporaryFolder.empty());
     report_ = scratch_ / "viewer-report.txt";
     uidriver::MakeFolders(launcherFolder_);
     uidriver::CopyFileTo(LAUNCHER_EXE, launcherFolder_ + "\\OFViewOpen.exe");

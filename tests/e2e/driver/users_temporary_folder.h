@@ -11,8 +11,9 @@ inline constexpr char kUsersFileName[] = "users-own-notes.txt";
 
 class UsersTemporaryFolder {
 public:
-    // Makes the folder when it is missing, and the user's file in it.
-    explicit UsersTemporaryFolder(const std::string& path);
+    // Makes the folder when it is missing, and the user's file in it unless the folder is the test's own
+    // (withUsersFile false: it holds what the test put there).
+    explicit UsersTemporaryFolder(const std::string& path, bool withUsersFile = true);
 
     const std::string& Path() const { return path_; }
     // Every file and folder below it but the user's file, as ListTree gives them. Throws when the folder
@@ -21,6 +22,7 @@ public:
 
 private:
     std::string path_;
+    bool withUsersFile_;
 };
 
 } // namespace uidriver
