@@ -8,6 +8,8 @@
 #include "text_encoding.h"
 #include "window_find.h"
 
+#include "tests/runner/skip_reasons.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,7 +63,7 @@ TEST_P(MessageBoxTest, IsFoundReadAndPressed)
     const auto text = uidriver::AnsiFromUtf8(c.textUtf8);
     const auto title = uidriver::AnsiFromUtf8(c.titleUtf8);
     if (!text || !title)
-        GTEST_SKIP() << "code page " << ::GetACP() << " cannot represent this text";
+        GTEST_SKIP() << kNotInThisRun << "code page " << ::GetACP() << " cannot represent this text";
 
     auto fixture = uidriver::Process::Start(FIXTURE_MSGBOX_EXE, { *text, *title, c.icon, c.buttons });
     const HWND box = uidriver::WaitForMessageBox(fixture.Id());

@@ -3,9 +3,9 @@
 // data limits; the check dialog read through the UI driver, in the run's language.
 #include "catalogue_text.h"
 #include "launcher_dialog.h"
-#include "list_view_item_data.h"
 #include "list_box.h"
 #include "list_view.h"
+#include "list_view_item_data.h"
 #include "messages.h"
 #include "poll.h"
 #include "process.h"
@@ -13,11 +13,15 @@
 #include "viewer_package.h"
 #include "window_find.h"
 #include "window_state.h"
+#include "wine_version.h"
+
+#include "tests/runner/skip_reasons.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -50,46 +54,20 @@ const CatalogueText kOS64{" (64ビット) ", " (64 bit) "};
 
 const char* const kHardLimitProfile = "[PCTree]\r\nAllCount=200000001\r\n";
 
-// The Windows version Wine reports to OFViewOpen.exe, for as long as the object lives; afterwards the
-// prefix's settings are as they were (a new process reads them when it starts).
+// The Windows version Wine reports to OFViewOpen.exe, for as long as the object lives. Every launcher
+// bench resets it before a run as well, so a test killed on its time-out leaves it behind for no other.
 class WindowsVersion {
 public:
     explicit WindowsVersion(const char* version)
     {
-        DWORD disposition = 0;
-        EXPECT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                      nullptr, &key_, &disposition),
-            ERROR_SUCCESS);
-        createdKey_ = disposition == REG_CREATED_NEW_KEY;
-        char previous[64] = {};
-        DWORD size = sizeof previous - 1;
-        if (::RegQueryValueExA(key_, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(previous), &size)
-            == ERROR_SUCCESS)
-            previous_ = std::string(previous);
-        EXPECT_EQ(::RegSetValueExA(key_, kValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                      static_cast<DWORD>(std::strlen(version) + 1)),
-            ERROR_SUCCESS);
+        EXPECT_TRUE(uidriver::SetWineVersionFor(kLauncherName, version));
     }
-    ~WindowsVersion()
-    {
-        if (previous_)
-            ::RegSetValueExA(key_, kValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(previous_->c_str()),
-                static_cast<DWORD>(previous_->size() + 1));
-        else
-            ::RegDeleteValueA(key_, kValue);
-        ::RegCloseKey(key_);
-        if (createdKey_)
-            ::RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
-    }
+    ~WindowsVersion() { uidriver::ResetWineVersionFor(kLauncherName); }
     WindowsVersion(const WindowsVersion&) = delete;
     WindowsVersion& operator=(const WindowsVersion&) = delete;
 
 private:
-    static constexpr const char* kKey = "Software\\Wine\\AppDefaults\\OFViewOpen.exe";
-    static constexpr const char* kValue = "Version";
-    HKEY key_ = nullptr;
-    bool createdKey_ = false;
-    std::optional<std::string> previous_;
+    static constexpr const char* kLauncherName = "OFViewOpen.exe";
 };
 
 // The check dialog is the launcher's dialog with the message list.
@@ -167,6 +145,7 @@ bool ViewerStarted(const ViewerPackageBench& bench)
 void FinishRun(const ViewerPackageBench& bench, const uidriver::Process& launcher)
 {
     ASSERT_TRUE(uidriver::PollUntil([&] { return ViewerStarted(bench); }, kRunTimeout)) << "no viewer";
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
     const HWND viewer = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
@@ -176,8 +155,8 @@ void FinishRun(const ViewerPackageBench& bench, const uidriver::Process& launche
 
 TEST(EnvironmentCheck, Windows8WarnsAndStartGoesOn)
 {
-    const WindowsVersion windows8("win8");
     ViewerPackageBench bench(ViewerPackageOptions{});
+    const WindowsVersion windows8("win8");
     const auto launcher = bench.Start();
     const HWND dialog = WaitForCheckDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no check dialog";
@@ -202,8 +181,8 @@ TEST(EnvironmentCheck, Windows8WarnsAndStartGoesOn)
 
 TEST(EnvironmentCheck, Windows8CloseEndsTheRunWithoutExtracting)
 {
-    const WindowsVersion windows8("win8");
     ViewerPackageBench bench(ViewerPackageOptions{});
+    const WindowsVersion windows8("win8");
     const auto launcher = bench.Start();
     const HWND dialog = WaitForCheckDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no check dialog";
@@ -216,72 +195,81 @@ TEST(EnvironmentCheck, Windows8CloseEndsTheRunWithoutExtracting)
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "the run's folder is removed on every way out";
 }
 
-// Mesa takes the override from the environment the whole test starts in (envcheck_e2e_test.opengl21).
-TEST(EnvironmentCheck, OpenGL21BlocksTheStart)
+// A check that blocks the start: the dialog offers Close alone, which ends the run without a viewer.
+struct BlockingCase {
+    // Also the screenshot's name.
+    const char* name;
+    // Wine's name of the Windows version; nullptr: the prefix's own Windows 7 SP1.
+    const char* windowsVersion;
+    // Runs only with MESA_GL_VERSION_OVERRIDE=2.1 (envcheck_e2e_test.opengl21): Mesa reads it from the
+    // environment the whole test starts in.
+    bool openGL21;
+    std::string profile;
+    std::vector<std::string> args;
+    std::string osName;
+    LPARAM osMark;
+    LPARAM versionMark;
+    // How the OpenGL row's version begins.
+    std::string openGLVersion;
+    std::vector<const CatalogueText*> lines;
+};
+
+const BlockingCase kBlockingCases[] = {
+    { "opengl21", nullptr, true, ViewerPackageOptions {}.profile, {}, "Micrsoft Windows 7 ServicePack 1", 0,
+        kRowError, "2.1 ", { &kGLInsufficient, &kGLAdapter, &kGLDriver } },
+    // The data limits are not checked on a server.
+    { "server", "win2008", false, kHardLimitProfile, { "-win32" },
+        "Micrsoft Windows Server 2008 ServicePack 2", kRowError, 0, "4.5 ",
+        { &kNotGuaranteed, &kSupportedList } },
+    { "data-limits", nullptr, false, kHardLimitProfile, { "-win32" }, "Micrsoft Windows 7 ServicePack 1", 0,
+        0, "4.5 ", { &kCannotStart1, &kCannotStart2, &kOver200Million } },
+};
+
+class BlockedStart : public testing::TestWithParam<BlockingCase> { };
+
+TEST_P(BlockedStart, OffersOnlyCloseAndStartsNoViewer)
 {
+    const BlockingCase& c = GetParam();
     const char* override = std::getenv("MESA_GL_VERSION_OVERRIDE");
-    if (!override || std::string(override) != "2.1")
-        GTEST_SKIP() << "needs MESA_GL_VERSION_OVERRIDE=2.1";
-    ViewerPackageBench bench(ViewerPackageOptions{});
-    const auto launcher = bench.Start();
+    if (c.openGL21 != (override && std::string(override) == "2.1"))
+        GTEST_SKIP() << kNotInThisRun << (c.openGL21 ? "needs" : "runs without")
+                     << " MESA_GL_VERSION_OVERRIDE=2.1";
+    ViewerPackageBench bench({ 0, 0, c.profile });
+    std::optional<WindowsVersion> setting;
+    if (c.windowsVersion)
+        setting.emplace(c.windowsVersion);
+    const auto launcher = bench.Start(c.args);
     const HWND dialog = WaitForCheckDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no check dialog";
     const CheckReport report = ReadCheckDialog(dialog);
-    ExpectFiveRows(report, "Micrsoft Windows 7 ServicePack 1", 0, kRowError);
+    ExpectFiveRows(report, c.osName, c.osMark, c.versionMark);
     ASSERT_EQ(report.rows.size(), 5u);
-    EXPECT_EQ(report.rows[4][1].substr(0, 4), "2.1 ");
-    EXPECT_EQ(report.lines, Expected({&kGLInsufficient, &kGLAdapter, &kGLDriver}));
+    EXPECT_EQ(report.rows[4][1].substr(0, c.openGLVersion.size()), c.openGLVersion);
+    EXPECT_EQ(report.lines, Expected(c.lines));
     EXPECT_FALSE(report.startVisible);
-    uidriver::SaveScreenshot(ScreenshotPath("check-opengl21"), dialog);
+    uidriver::SaveScreenshot(ScreenshotPath(std::string("check-") + c.name), dialog);
 
     EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
     EXPECT_FALSE(ViewerStarted(bench));
+    EXPECT_TRUE(bench.TemporaryContents().empty());
 }
 
-TEST(EnvironmentCheck, AServerBlocksTheStartAndSkipsTheDataLimits)
-{
-    const WindowsVersion server("win2008");
-    ViewerPackageBench bench({0, 0, kHardLimitProfile});
-    const auto launcher = bench.Start({"-win32"});
-    const HWND dialog = WaitForCheckDialog(launcher.Id());
-    ASSERT_NE(dialog, nullptr) << "no check dialog";
-    const CheckReport report = ReadCheckDialog(dialog);
-    ExpectFiveRows(report, "Micrsoft Windows Server 2008 ServicePack 2", kRowError, 0);
-    EXPECT_EQ(report.lines, Expected({&kNotGuaranteed, &kSupportedList}));
-    EXPECT_FALSE(report.startVisible);
-    uidriver::SaveScreenshot(ScreenshotPath("check-server"), dialog);
-
-    EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
-    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
-    EXPECT_FALSE(ViewerStarted(bench));
-}
-
-TEST(EnvironmentCheck, The32BitViewerRefusesDataOverTheHardLimit)
-{
-    ViewerPackageBench bench({0, 0, kHardLimitProfile});
-    const auto launcher = bench.Start({"-win32"});
-    const HWND dialog = WaitForCheckDialog(launcher.Id());
-    ASSERT_NE(dialog, nullptr) << "no check dialog";
-    const CheckReport report = ReadCheckDialog(dialog);
-    ExpectFiveRows(report, "Micrsoft Windows 7 ServicePack 1", 0, 0);
-    EXPECT_EQ(report.lines, Expected({&kCannotStart1, &kCannotStart2, &kOver200Million}));
-    EXPECT_FALSE(report.startVisible);
-    uidriver::SaveScreenshot(ScreenshotPath("check-data-limits"), dialog);
-
-    EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
-    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
-    EXPECT_FALSE(ViewerStarted(bench));
-}
+INSTANTIATE_TEST_SUITE_P(Checks, BlockedStart, testing::ValuesIn(kBlockingCases),
+    [](const testing::TestParamInfo<BlockingCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST(EnvironmentCheck, SupportedSystemsPassWithoutADialog)
 {
     // Windows 10, and the prefix's own Windows 7 SP1.
     for (const char* version : {"win10", static_cast<const char*>(nullptr)}) {
+        ViewerPackageBench bench(ViewerPackageOptions {});
         std::optional<WindowsVersion> setting;
         if (version)
             setting.emplace(version);
-        ViewerPackageBench bench(ViewerPackageOptions{});
         // Nothing here presses Start: had the check dialog come up, the viewer would not have started.
         FinishRun(bench, bench.Start());
     }

@@ -6,6 +6,7 @@
 #include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
+#include "poll.h"
 #include "process.h"
 #include "screenshot.h"
 #include "text_encoding.h"
@@ -73,7 +74,10 @@ HWND WaitForProposingChooser(const uidriver::Process& launcher, const std::strin
     for (HWND control : uidriver::Children(chooser, "Static"))
         statics.push_back(uidriver::Text(control));
     EXPECT_NE(std::find(statics.begin(), statics.end(), kChooserTitle.Expected()), statics.end());
-    EXPECT_EQ(uidriver::TreeViewSelection(uidriver::ChildByClass(chooser, "SysTreeView32")), "tempPath");
+    // The chooser selects the proposed folder from its callback, a moment after it shows.
+    const HWND tree = uidriver::ChildByClass(chooser, "SysTreeView32");
+    EXPECT_TRUE(uidriver::PollUntil([&] { return uidriver::TreeViewSelection(tree) == "tempPath"; }))
+        << "selected: " << uidriver::TreeViewSelection(tree);
     uidriver::SaveScreenshot(uidriver::ScreenshotFile(SCREENSHOT_DIR, "destination-" + shotName), chooser);
     return chooser;
 }
@@ -138,6 +142,7 @@ TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)
     ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
         << "the viewer was not started";
     EXPECT_EQ(bench.ViewerReport()->at("path"), chosen + "\\OFViewOpen-extract-2\\ORBIS-FIELDView.exe");
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
     const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
     ASSERT_NE(viewerWindow, nullptr);
     EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));

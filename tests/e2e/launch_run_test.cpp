@@ -30,15 +30,7 @@ constexpr int kLargePackageFiles = 12000;
 const CatalogueText kAboutTitle{"バージョン情報 OFViewOpen", "Version Information OFViewOpen"};
 
 // Made once for the tests that need the extraction to last.
-const std::string& LargePackage()
-{
-    static const uidriver::ScratchFolder folder("large-package");
-    static const std::string package = [] {
-        MakeViewerPackage(folder / "OFView.qpk", folder / "viewer", {0, kLargePackageFiles});
-        return folder / "OFView.qpk";
-    }();
-    return package;
-}
+std::string LargePackage() { return SharedViewerPackage("large", { 0, kLargePackageFiles }); }
 
 std::string ScreenshotPath(const std::string& name)
 {
@@ -97,6 +89,7 @@ TEST_P(FullRun, StartsTheViewerWaitsForItAndCleansUp)
     EXPECT_EQ(ReportValue(bench, "path"), viewerPath);
     EXPECT_EQ(ReportValue(bench, "commandline"), "\"" + viewerPath + "\"");
     EXPECT_EQ(ReportValue(bench, "folder"), bench.WorkingFolder());
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
 
     if (c.viewerDelayMs >= 0) {
         EXPECT_FALSE(launcher.ExitCode()) << "the launcher ended before the viewer showed a window";
@@ -199,6 +192,27 @@ TEST(LaunchRun, APackageWithoutEntriesFailsAfterTheProgressDialogShowed)
     EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
     ASSERT_TRUE(launcher.Wait()) << "the launcher did not end after OK";
     EXPECT_FALSE(bench.ViewerReport());
+    EXPECT_TRUE(bench.TemporaryContents().empty());
+}
+
+// A temporary folder longer than a path may be: GetTempPathA gives none. Beside a real package, an
+// extraction that went elsewhere would start the viewer.
+TEST(LaunchRun, WithoutATemporaryFolderSaysItCannotExtractAndExtractsNowhere)
+{
+    ViewerPackageBench bench(ViewerPackageOptions {});
+    const auto before = uidriver::ListTree(bench.WorkingFolder());
+    const auto launcher = bench.StartWithTemporaryFolder("C:\\" + std::string(300, 'x'));
+    const HWND box = uidriver::WaitForMessageBox(launcher.Id(), kRunTimeout);
+    ASSERT_NE(box, nullptr) << "no message box";
+    const auto content = uidriver::ReadMessageBox(box);
+    uidriver::SaveScreenshot(ScreenshotPath("launch-no-temporary-folder"), box);
+    EXPECT_EQ(content.text, kExtractionFailed.Expected());
+    EXPECT_EQ(content.title, "OFViewOpen");
+    EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(uidriver::MessageBoxIcon::Warning));
+    EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
+    ASSERT_TRUE(launcher.Wait()) << "the launcher did not end after OK";
+    EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started: the package was extracted elsewhere";
+    EXPECT_EQ(uidriver::ListTree(bench.WorkingFolder()), before);
     EXPECT_TRUE(bench.TemporaryContents().empty());
 }
 

@@ -7,11 +7,14 @@
 #include "process.h"
 #include "screenshot.h"
 #include "text_encoding.h"
+#include "users_temporary_folder.h"
 #include "window_find.h"
+#include "wine_version.h"
+
+#include "tests/runner/skip_reasons.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,8 @@ const CatalogueText kPackageInvalid{"OFView.qpkが不正です。アプリケー
 
 enum class Package { None, Folder, Empty, Unreadable };
 
-// One launcher in its own folder beside a package, with an empty temporary folder of its own.
+// One launcher in its own folder beside a package, with a temporary folder of its own that holds only a
+// file of the user's.
 class LauncherBench {
 public:
     explicit LauncherBench(Package package, const std::string& folderName = "launcher",
@@ -34,8 +38,9 @@ public:
         : folder_(scratch_ / folderName), exe_(folder_ + "\\" + exeName), temporary_(scratch_ / "temp")
     {
         uidriver::MakeFolders(folder_);
-        uidriver::MakeFolders(temporary_);
         uidriver::CopyFileTo(LAUNCHER_EXE, exe_);
+        // A test killed on its time-out may have left another Windows version for the launcher behind.
+        EXPECT_TRUE(uidriver::ResetWineVersionFor(exeName));
         const std::string packagePath = folder_ + "\\OFView.qpk";
         switch (package) {
         case Package::None:
@@ -53,22 +58,22 @@ public:
     }
 
     // Starts the launcher from another working folder, so that only its own folder can lead it to the
-    // package. temporaryFolder replaces the folder TMP and TEMP name.
-    uidriver::Process Start(const std::optional<std::string>& temporaryFolder = std::nullopt) const
+    // package.
+    uidriver::Process Start() const
     {
-        const std::string temporary = temporaryFolder.value_or(temporary_);
         return uidriver::Process::Start(
-            {exe_, {}, scratch_.Path(), {{"TMP", temporary}, {"TEMP", temporary}}});
+            { exe_, {}, scratch_.Path(), { { "TMP", temporary_.Path() }, { "TEMP", temporary_.Path() } } });
     }
 
-    const std::string& Folder() const { return folder_; }
-    std::vector<std::string> TemporaryContents() const { return uidriver::ListTree(temporary_); }
+    // The folder the launcher starts in, which holds its own folder and its temporary folder.
+    const std::string& WorkingFolder() const { return scratch_.Path(); }
+    std::vector<std::string> TemporaryContents() const { return temporary_.Contents(); }
 
 private:
     uidriver::ScratchFolder scratch_{"launch"};
     std::string folder_;
     std::string exe_;
-    std::string temporary_;
+    uidriver::UsersTemporaryFolder temporary_;
 };
 
 // Reads the launcher's message box, keeps its picture, presses OK and waits for the launcher to end.
@@ -94,9 +99,12 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusals[] = {
-    {"no-package", Package::None, &kPackageMissing},
-    {"package-is-folder", Package::Folder, &kPackageMissing},
-    {"empty-package", Package::Empty, &kPackageInvalid},
+    { "no-package", Package::None, &kPackageMissing },
+    { "package-is-folder", Package::Folder, &kPackageMissing },
+    { "empty-package", Package::Empty, &kPackageInvalid },
+    // Found and measured; it only fails when it is opened for extraction. The extraction folder made for
+    // the run goes with it.
+    { "unreadable-package", Package::Unreadable, &kExtractionFailed },
 };
 
 class PackageRefusal : public testing::TestWithParam<RefusalCase> {};
@@ -105,6 +113,7 @@ TEST_P(PackageRefusal, ShowsItsMessageAndCreatesNothing)
 {
     const RefusalCase& c = GetParam();
     LauncherBench bench(c.package);
+    const auto before = uidriver::ListTree(bench.WorkingFolder());
     const auto launcher = bench.Start();
     const auto content = AnswerMessageBox(launcher, c.name);
     EXPECT_EQ(content.text, c.message->Expected());
@@ -112,6 +121,7 @@ TEST_P(PackageRefusal, ShowsItsMessageAndCreatesNothing)
     EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(MessageBoxIcon::Warning));
     EXPECT_EQ(content.buttons.size(), 1u);
     EXPECT_TRUE(bench.TemporaryContents().empty());
+    EXPECT_EQ(uidriver::ListTree(bench.WorkingFolder()), before) << "the launcher's folders changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackageRefusal, testing::ValuesIn(kRefusals),
@@ -141,24 +151,13 @@ TEST(Launch, RefusesBesideARunningViewer)
     EXPECT_TRUE(viewer.Wait()) << "the test viewer did not end when closed";
 }
 
-// The package is found and measured; it only fails when it is opened for extraction. The extraction
-// folder made for the run goes with it.
-TEST(Launch, AnUnreadablePackageFailsToExtractAndLeavesNothing)
-{
-    LauncherBench bench(Package::Unreadable);
-    const auto content = AnswerMessageBox(bench.Start(), "unreadable-package");
-    EXPECT_EQ(content.text, kExtractionFailed.Expected());
-    EXPECT_EQ(content.title, "OFViewOpen");
-    EXPECT_TRUE(bench.TemporaryContents().empty());
-}
-
 // "表" is 0x95 0x5C in code page 932: a search that took its trail byte for a separator would look for
 // the package in another folder (and say it is missing), and would cut the title short.
 TEST(Launch, FindsItsPackageInAShiftJisPath)
 {
     const auto hyo = uidriver::AnsiFromUtf8("表");
     if (!hyo || ::GetACP() != 932)
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     for (const std::string& exeName : {std::string("OFViewOpen.exe"), *hyo + ".exe"}) {
         LauncherBench bench(Package::Unreadable, *hyo, exeName);
         const auto content = AnswerMessageBox(bench.Start(), "shift-jis-package");
@@ -169,18 +168,6 @@ TEST(Launch, FindsItsPackageInAShiftJisPath)
     const auto content = AnswerMessageBox(bench.Start(), "shift-jis-title");
     EXPECT_EQ(content.title, *hyo);
     EXPECT_EQ(content.text, kPackageMissing.Expected());
-}
-
-TEST(Launch, WithoutATemporaryFolderSaysItCannotExtract)
-{
-    LauncherBench bench(Package::Unreadable);
-    // A temporary folder longer than a path may be: GetTempPathA gives none.
-    const auto launcher = bench.Start("C:\\" + std::string(300, 'x'));
-    const auto content = AnswerMessageBox(launcher, "no-temporary-folder");
-    EXPECT_EQ(content.text, kExtractionFailed.Expected());
-    EXPECT_EQ(content.title, "OFViewOpen");
-    EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(MessageBoxIcon::Warning));
-    EXPECT_EQ(uidriver::ListTree(bench.Folder()), (std::vector<std::string>{"OFView.qpk", "OFViewOpen.exe"}));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include "package_fixture.h"
 
+#include "tests/runner/skip_reasons.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -234,7 +236,7 @@ std::vector<archive_test::PackageEntry> DiskFullEntries(const DiskFullCase& c)
 TEST(PackageFaults, AFullDriveFailsAndKeepsWhatItHeld)
 {
     if (::GetDriveTypeA(SMALL_DRIVE) == DRIVE_NO_ROOT_DIR)
-        GTEST_SKIP() << "the small drive is a tmpfs, which only root can mount";
+        GTEST_SKIP() << kNeedsRoot << "the small drive is a tmpfs, which only root can mount";
     const DriveItem sentinel(std::string(SMALL_DRIVE) + "pkgfaults-sentinel.txt");
     uidriver::WriteWholeFile(sentinel.Path(), "the user's file");
     const DriveItem temporary(std::string(SMALL_DRIVE) + "pkgfaults-temp");
@@ -254,7 +256,7 @@ TEST(PackageFaults, AFullDriveFailsAndKeepsWhatItHeld)
 
             ExpectFailedExtraction(ViewerPackageBench(ViewerPackageBench::CopyOf{package, temporary.Path()}));
             EXPECT_EQ(uidriver::ListTree(SMALL_DRIVE),
-                (std::vector<std::string>{"pkgfaults-sentinel.txt", "pkgfaults-temp\\"}));
+                (std::vector<std::string> { "pkgfaults-sentinel.txt", "pkgfaults-temp\\" }));
             EXPECT_EQ(uidriver::ReadWholeFile(sentinel.Path()), "the user's file");
         });
     }

@@ -46,7 +46,7 @@ TEST(PlantedDlls, TheLauncherRunsWithoutLoadingThem)
     const bool ended = launcher.Wait(kRunTimeout);
     EXPECT_TRUE(ended) << "the launcher did not end";
     EXPECT_EQ(launcher.ExitCode(), 0u);
-    EXPECT_TRUE(bench.ViewerReport().has_value()) << "the viewer was not started";
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "the extraction folder stayed";
     int held = 0;
     for (const std::string& name : names) {

@@ -4,6 +4,7 @@
 #include "case_tally.h"
 #include "catalogue_text.h"
 #include "disk.h"
+#include "held_threads.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -140,6 +142,7 @@ void RunRace(const RaceCase& c)
     const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
     ASSERT_NE(viewer, nullptr) << "the first launcher's viewer did not start";
     EXPECT_EQ(uidriver::FindWindows(kViewerWindow).size(), 1u) << "a second viewer runs";
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
     EXPECT_EQ(bench.TemporaryContents(), TemporaryFolderDuringTheRun())
         << "the extraction folder is not the one complete extraction";
     EXPECT_FALSE(running.Wait(Timeout { 0 })) << "the first launcher ended while its viewer runs";
@@ -195,6 +198,7 @@ void RunLink(const LinkCase& c)
     const uidriver::Process launcher = bench.Start();
     const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
     ASSERT_NE(viewer, nullptr) << "the viewer did not start";
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
     const std::string link = bench.ExtractionFolder() + "\\" + c.linkPath;
     ASSERT_TRUE(MakeUnixSymlink(precious.c_str(), link.c_str()));
     ASSERT_EQ(::GetFileAttributesA(link.c_str()),
@@ -233,7 +237,7 @@ struct CancelCase {
     double fraction;
 };
 
-// Near the end, yet early enough that Cancel lands before the last entry even on a busy machine.
+// Near the end; the bar trails the entries a little, and the extraction stands while Cancel is pressed.
 constexpr double kNearTheEnd = 0.85;
 constexpr int kRandomCancels = 4;
 
@@ -269,9 +273,22 @@ void RunCancel(const CancelCase& c)
         const auto entries = static_cast<double>(uidriver::Send(bar, PBM_GETRANGE, FALSE));
         return uidriver::Send(bar, PBM_GETPOS) >= c.fraction * entries;
     };
-    ASSERT_TRUE(uidriver::PollUntil(reached, kRunTimeout, Timeout { 2 }))
+    // The threads behind the dialog stand from the moment the bar is read until Cancel has been taken, so
+    // Cancel lands where the bar says however fast the extraction runs.
+    std::optional<uidriver::HeldThreads> held;
+    const auto reachedAndHeld = [&] {
+        held.emplace(launcher.Id(), ::GetWindowThreadProcessId(dialog, nullptr));
+        if (reached())
+            return true;
+        held.reset();
+        return false;
+    };
+    ASSERT_TRUE(uidriver::PollUntil(reachedAndHeld, kRunTimeout, Timeout { 2 }))
         << "the progress bar never got there";
-    EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, kCancelButtonId)));
+    const HWND cancel = uidriver::Child(dialog, kCancelButtonId);
+    EXPECT_TRUE(uidriver::Click(cancel));
+    EXPECT_TRUE(uidriver::PollUntil([&] { return !uidriver::IsEnabled(cancel); })) << "Cancel was not taken";
+    held.reset();
     // A viewer or a message box after Cancel would keep the launcher waiting: either ends the wait too.
     const auto waitsForSomething
         = [&] { return bench.ViewerReport() || uidriver::WaitForMessageBox(launcher.Id(), Timeout { 0 }); };

@@ -2,6 +2,16 @@
 
 #include "text_encoding.h"
 
+#include "archive_listing.h"
+#include "launcher_dialog.h"
+#include "wine_version.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -28,6 +38,68 @@ void MakeViewerFolder(const std::string& folder, const ViewerPackageOptions& opt
             uidriver::MakeFolders(sub);
         uidriver::WriteWholeFile(sub + "\\" + std::to_string(i) + ".dat", std::string(512, static_cast<char>(i)));
     }
+}
+
+// The lines the test viewer writes for each file and folder it finds.
+std::string FileLine(const std::string& name, std::uint64_t size, std::uint32_t crc)
+{
+    char crcText[9];
+    std::snprintf(crcText, sizeof(crcText), "%08lx", static_cast<unsigned long>(crc));
+    return "file\t" + std::to_string(size) + "\t" + crcText + "\t" + name;
+}
+
+std::string FolderLine(const std::string& name) { return "folder\t" + name; }
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The run's marker is the launcher's, not the package's.
+bool IsTreeLine(const std::string& line)
+{
+    const std::string marker = std::string("\t") + kRunMarkerName;
+    const bool isMarker = line.size() > marker.size() && line.rfind("file\t", 0) == 0 &&
+                          line.compare(line.size() - marker.size(), marker.size(), marker) == 0 &&
+                          line.find('\\') == std::string::npos;
+    return !isMarker && (line.rfind("file\t", 0) == 0 || line.rfind("folder\t", 0) == 0);
+}
+
+// What a complete extraction of the package holds, in the test viewer's lines: its entries and every
+// folder above them.
+std::set<std::string> PackageTree(const std::string& package)
+{
+    std::set<std::string> tree;
+    for (const uidriver::ArchiveEntry& entry : uidriver::ArchiveEntries(package)) {
+        const bool folder = !entry.name.empty() && entry.name.back() == '\\';
+        tree.insert(folder ? FolderLine(entry.name) : FileLine(entry.name, entry.size, entry.crc));
+        // Each separator but the last byte; a double-byte character's trail byte may be a backslash.
+        for (std::size_t i = 0; i + 1 < entry.name.size(); ++i) {
+            if (::IsDBCSLeadByte(static_cast<BYTE>(entry.name[i])))
+                ++i;
+            else if (entry.name[i] == '\\')
+                tree.insert(FolderLine(entry.name.substr(0, i + 1)));
+        }
+    }
+    return tree;
+}
+
+// The lines of one set that the other lacks, a few of them, for a failure message.
+std::string Lacking(const std::set<std::string>& from, const std::set<std::string>& in)
+{
+    constexpr int kShown = 8;
+    std::string text;
+    int count = 0;
+    for (const std::string& line : from)
+        if (!in.count(line) && count++ < kShown)
+            text += "\n  " + line;
+    return std::to_string(count) + text;
 }
 
 } // namespace
@@ -63,6 +135,22 @@ std::vector<std::string> NotExtracted(const std::string& viewerFolder, const std
     return missing;
 }
 
+std::string SharedViewerPackage(const std::string& name, const ViewerPackageOptions& options)
+{
+    static const uidriver::ScratchFolder ownFolder("packages");
+    const char* shared = std::getenv("OFVIEW_SHARED_PACKAGES");
+    const std::string folder = shared && *shared ? std::string(shared) : ownFolder.Path();
+    const std::string package = folder + "\\" + name + ".qpk";
+    if (!uidriver::FileExists(package)) {
+        const uidriver::ScratchFolder work("package-" + name);
+        uidriver::MakeFolders(folder);
+        MakeViewerPackage(package + ".partial", work / "viewer", options);
+        if (!::MoveFileA((package + ".partial").c_str(), package.c_str()))
+            throw std::runtime_error("cannot keep the package " + package);
+    }
+    return package;
+}
+
 ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options, const std::string& temporaryFolder)
 {
     MakeLauncherFolder(temporaryFolder);
@@ -94,23 +182,38 @@ void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder, 
     const std::wstring launcherFolder = scratch + uidriver::WideFromUtf8(names.launcher);
     launcherFolder_ = uidriver::MakeFolderWide(launcherFolder);
     launcherExe_ = launcherFolder + L"\\OFViewOpen.exe";
+    // A temporary folder the test gives holds what the test put there. (Under Wine a file in it keeps the
+    // folder chooser from preselecting the proposed folder below it.)
     if (temporaryFolder.empty()) {
         temporaryWide_ = scratch + uidriver::WideFromUtf8(names.temporary);
-        temporary_ = uidriver::MakeFolderWide(temporaryWide_);
+        temporary_.emplace(uidriver::MakeFolderWide(temporaryWide_), true);
     } else {
-        temporary_ = temporaryFolder;
         temporaryWide_ = uidriver::WideFromAnsi(temporaryFolder);
-        uidriver::MakeFolders(temporary_);
+        temporary_.emplace(temporaryFolder, false);
     }
     report_ = scratch_ / "viewer-report.txt";
     uidriver::CopyFileTo(LAUNCHER_EXE, launcherFolder_ + "\\OFViewOpen.exe");
+    // A test killed on its time-out may have left another Windows version for the launcher behind.
+    if (!uidriver::ResetWineVersionFor("OFViewOpen.exe"))
+        throw std::runtime_error("cannot reset the launcher's Windows version");
 }
 
 uidriver::Process ViewerPackageBench::Start(const std::vector<std::string>& args) const
 {
+    return StartWith(args, temporaryWide_);
+}
+
+uidriver::Process ViewerPackageBench::StartWithTemporaryFolder(const std::string& temporaryFolder) const
+{
+    return StartWith({}, uidriver::WideFromAnsi(temporaryFolder));
+}
+
+uidriver::Process ViewerPackageBench::StartWith(
+    const std::vector<std::string>& args, const std::wstring& temporaryFolder) const
+{
     uidriver::WideStartOptions options{launcherExe_, {}, uidriver::WideFromAnsi(scratch_.Path()),
-                                       {{L"TMP", temporaryWide_},
-                                        {L"TEMP", temporaryWide_},
+                                       {{L"TMP", temporaryFolder},
+                                        {L"TEMP", temporaryFolder},
                                         {L"OFVIEW_TEST_VIEWER_REPORT", uidriver::WideFromAnsi(report_)}}};
     for (const std::string& arg : args)
         options.args.push_back(uidriver::WideFromAnsi(arg));
@@ -123,16 +226,27 @@ std::optional<std::map<std::string, std::string>> ViewerPackageBench::ViewerRepo
     if (!text)
         return std::nullopt;
     std::map<std::string, std::string> report;
-    std::size_t start = 0;
-    while (start < text->size()) {
-        std::size_t end = text->find('\n', start);
-        if (end == std::string::npos)
-            end = text->size();
-        const std::string line = text->substr(start, end - start);
+    for (const std::string& line : LinesOf(*text)) {
         const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
+        if (equals != std::string::npos && !IsTreeLine(line))
             report[line.substr(0, equals)] = line.substr(equals + 1);
-        start = end + 1;
     }
     return report;
+}
+
+testing::AssertionResult ViewerPackageBench::ViewerSawThePackageWhole() const
+{
+    const auto text = uidriver::ReadWholeFile(report_);
+    if (!text)
+        return testing::AssertionFailure() << "the test viewer wrote no report";
+    std::set<std::string> seen;
+    for (const std::string& line : LinesOf(*text))
+        if (IsTreeLine(line))
+            seen.insert(line);
+    const std::set<std::string> expected = PackageTree(PackagePath());
+    if (seen == expected)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+        << "the extraction differs from the package: missing or different " << Lacking(expected, seen)
+        << "\nnot in the package or different " << Lacking(seen, expected);
 }

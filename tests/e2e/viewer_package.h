@@ -1,8 +1,12 @@
 #pragma once
 // A launcher in a folder of its own beside a real package of the test viewer, made by the package
-// producer, with a temporary folder of its own and a file the test viewer reports to.
+// producer, with a temporary folder of its own (holding a file of the user's) and a file the test viewer
+// reports to.
 #include "disk.h"
 #include "process.h"
+#include "users_temporary_folder.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
@@ -39,6 +43,11 @@ struct BenchFolderNames {
     std::string temporary = "temp";
 };
 
+// A package made once for the whole test run, in both languages, and kept under name in the folder
+// OFVIEW_SHARED_PACKAGES names (emptied when the run starts); without that folder, once for this program.
+// Each name stands for one set of options.
+std::string SharedViewerPackage(const std::string& name, const ViewerPackageOptions& options);
+
 class ViewerPackageBench {
 public:
     // temporaryFolder: the launcher's temporary folder, which must exist; empty: a fresh one in the
@@ -58,26 +67,34 @@ public:
 
     // Starts the launcher from the scratch folder (not its own) with the given arguments.
     uidriver::Process Start(const std::vector<std::string>& args = {}) const;
+    // Starts it so, with TMP and TEMP naming another folder than its own temporary folder.
+    uidriver::Process StartWithTemporaryFolder(const std::string& temporaryFolder) const;
 
     // The lines "key=value" the test viewer last wrote, or nothing before it wrote any.
     std::optional<std::map<std::string, std::string>> ViewerReport() const;
+    // Whether the files and folders the test viewer found at its start are the package's entries, no more
+    // and no fewer, each file with the size and CRC-32 the package gives it.
+    testing::AssertionResult ViewerSawThePackageWhole() const;
 
     const std::string& WorkingFolder() const { return scratch_.Path(); }
     // The folder the package was made from.
     std::string ViewerFolder() const { return scratch_ / "viewer"; }
     // The folder that holds the launcher and its package, as the test reaches it.
     const std::string& LauncherFolder() const { return launcherFolder_; }
+    std::string PackagePath() const { return launcherFolder_ + "\\OFView.qpk"; }
     // Where the launcher extracts to: its temporary folder's "tempPath", as the test reaches it.
-    std::string ExtractionFolder() const { return temporary_ + "\\tempPath"; }
-    std::vector<std::string> TemporaryContents() const { return uidriver::ListTree(temporary_); }
+    std::string ExtractionFolder() const { return temporary_->Path() + "\\tempPath"; }
+    // What the temporary folder holds besides the user's file; throws when that file is gone.
+    std::vector<std::string> TemporaryContents() const { return temporary_->Contents(); }
 
 private:
     void MakeLauncherFolder(const std::string& temporaryFolder = {}, const BenchFolderNames& names = {});
+    uidriver::Process StartWith(const std::vector<std::string>& args, const std::wstring& temporaryFolder) const;
 
     uidriver::ScratchFolder scratch_{"run"};
     std::wstring launcherExe_;
     std::string launcherFolder_;
     std::wstring temporaryWide_;
-    std::string temporary_;
+    std::optional<uidriver::UsersTemporaryFolder> temporary_;
     std::string report_;
 };

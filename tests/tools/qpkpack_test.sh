@@ -167,10 +167,14 @@ for signal in INT KILL; do
     (cd "$big" && exec "$wine_run" "$qpkpack" -l 9 in) >"$work/out" 2>"$work/err" &
     pid=$!
     for _ in $(seq 1 400); do [ -e "$big/OFView.qpk.partial" ] && break; sleep 0.05; done
+    # Stopped before it wrote anything, it would leave no package whatever it did with one.
+    writing=no
+    [ -e "$big/OFView.qpk.partial" ] && writing=yes
     kill -"$signal" "$pid"
     { wait "$pid"; } 2>/dev/null
     code=$?
     sed -i 's/\r$//' "$work/out" "$work/err"
+    expect "run stopped by SIG$signal was writing its package" test "$writing" = yes
     expect "run stopped by SIG$signal leaves no package" test ! -e "$big/OFView.qpk"
     if [ "$signal" = INT ]; then
         expect "interrupted run exits 3 (got $code)" test "$code" -eq 3

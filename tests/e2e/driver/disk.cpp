@@ -218,6 +218,9 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
 
 std::vector<std::string> ListTree(const std::string& root)
 {
+    // An empty list must mean an empty folder, not one that was deleted.
+    if (!FolderExists(root))
+        throw std::runtime_error("cannot list " + root + ": there is no such folder");
     std::vector<std::string> entries;
     ListInto(root, "", entries);
     std::sort(entries.begin(), entries.end());

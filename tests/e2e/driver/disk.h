@@ -50,7 +50,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // Every file and folder below root, as paths relative to it, folders ending in '\\', sorted. Links to
-// folders are listed, not entered.
+// folders are listed, not entered. A missing root is a failure.
 std::vector<std::string> ListTree(const std::string& root);
 
 } // namespace uidriver

@@ -1,5 +1,7 @@
 #include "app/extraction_destination.h"
 
+#include "tests/runner/skip_reasons.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -53,7 +55,7 @@ TEST(HasRoomForExtraction, DriveTypes)
 TEST(HasRoomForExtraction, FreeSpaceExactlyEnoughPasses)
 {
     if (!DriveIsMapped(SMALL_DRIVE))
-        GTEST_SKIP() << "the small drive is a tmpfs, which only root can mount";
+        GTEST_SKIP() << kNeedsRoot << "the small drive is a tmpfs, which only root can mount";
     ULARGE_INTEGER free{};
     ASSERT_TRUE(::GetDiskFreeSpaceExA(SMALL_DRIVE, &free, nullptr, nullptr));
     ASSERT_EQ(free.QuadPart, SMALL_DRIVE_BYTES) << "the small drive is not empty";

@@ -136,7 +136,9 @@ TEST(DeleteFolderTree, NeverFollowsAFolderLinkInsideTheTree)
     const bool deleted = DeleteFolderTree(tree);
     EXPECT_EQ(deleted, !Exists(tree));
     if (!deleted) {
-        EXPECT_TRUE(Exists(links[0]) || Exists(links[1]));
+        // A platform that cannot remove a link as a link leaves each of them.
+        for (const CString& link : links)
+            EXPECT_TRUE(Exists(link)) << link;
         // What holds no link goes all the same.
         for (const char* gone : {"\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty"})
             EXPECT_FALSE(Exists(tree + gone)) << gone;

@@ -1,5 +1,6 @@
 #include "app/module_paths.h"
 
+#include "tests/runner/skip_reasons.h"
 #include "tests/unit/support/scratch_folder.h"
 
 #include <windows.h>
@@ -55,7 +56,7 @@ TEST(ModulePaths, FolderOfModuleNeedsAnExistingFolder)
 TEST(ModulePaths, FolderOfModuleInShiftJisFolder)
 {
     if (!IsJapaneseCodePage())
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     ScratchFolder scratch;
     const CString folder = scratch.AddFolder(HYO);
     // Taking the trail byte for a separator would cut inside "表" and name a folder that does not exist.

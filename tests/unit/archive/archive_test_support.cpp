@@ -38,6 +38,15 @@ std::vector<std::string> ListTree(const char* folder)
     return out;
 }
 
+std::string FullPathOf(const char* path)
+{
+    char full[MAX_PATH];
+    const DWORD length = ::GetFullPathNameA(path, sizeof(full), full, nullptr);
+    if (length == 0 || length >= sizeof(full))
+        throw std::runtime_error(std::string("no full path for ") + path);
+    return std::string(full, length);
+}
+
 FILETIME UniversalFromLocal(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
 {
     SYSTEMTIME local{};

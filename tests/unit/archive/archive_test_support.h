@@ -10,6 +10,9 @@ namespace archive_test {
 // Relative paths of everything below `folder` ("x", "d\", "d\y"), sorted; folders end with "\".
 std::vector<std::string> ListTree(const char* folder);
 
+// Where a program that opened path would find it: "\\x" lands on the root of the current folder's drive.
+std::string FullPathOf(const char* path);
+
 // A local time as the file time a file system stores.
 FILETIME UniversalFromLocal(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second);
 

@@ -7,6 +7,8 @@
 #include "tests/unit/support/file_bytes.h"
 #include "package_fixture.h"
 
+#include "tests/runner/skip_reasons.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -175,7 +177,10 @@ TEST(ExtractionLoop, RefusedNamesWriteNothingAndFail)
         EXPECT_EQ(loop.Run(1, 2), 2) << refused;
         EXPECT_EQ(loop.Failed(), 1) << refused;
         loop.ExpectExtracted({{"inside.txt", "in"}});
-        EXPECT_FALSE(Exists(loop.Destination() + "..\\outside.txt"));
+        // Where each would land outside: beside the destination, on the current drive's root, on C:.
+        for (const std::string& outside : { (loop.Destination() + "..\\outside.txt").str(),
+                 archive_test::FullPathOf("\\root.txt"), std::string("C:\\drive.txt") })
+            EXPECT_FALSE(Exists(outside.c_str())) << refused << " wrote " << outside;
     }
 }
 
@@ -193,6 +198,7 @@ TEST(ExtractionLoop, AnyDamagedByteOrLengthIsCaughtOrHarmless)
 
     const CString damaged = loop.Scratch()["damaged.qpk"];
     int variant = 0;
+    // Whether the run reported no failure.
     auto check = [&](const std::string& bytes, const char* what, std::size_t at) {
         WriteBytes(damaged, bytes);
         const CString destination = loop.Scratch()[("out" + std::to_string(variant++) + "\\").c_str()];
@@ -200,14 +206,16 @@ TEST(ExtractionLoop, AnyDamagedByteOrLengthIsCaughtOrHarmless)
 #pragma omp parallel num_threads(2)
         ExtractJobEntries(&job);
         if (job.failed != 0)
-            return;
+            return false;
         EXPECT_EQ(job.processed, job.total) << what << " at " << at;
         std::multiset<std::string> written;
         for (const std::string& path : ListTree(destination))
             if (path.back() != '\\')
                 written.insert(ReadBytes(destination + path.c_str()));
         EXPECT_EQ(written, expected) << what << " at " << at;
+        return true;
     };
+    ASSERT_TRUE(check(good, "undamaged", 0)) << "the undamaged package failed";
     for (std::size_t at = 0; at < good.size(); ++at) {
         std::string flipped = good;
         flipped[at] = static_cast<char>(~flipped[at]);
@@ -220,7 +228,7 @@ TEST(ExtractionLoop, AnyDamagedByteOrLengthIsCaughtOrHarmless)
 TEST(ExtractionLoop, TrailByteBackslashMakesNoDirectoryEntryUnderCodePage932)
 {
     if (::GetACP() != 932)
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     const std::string name = "data\\\x95\x5C";
     LoopFixture loop({{name, "table"}});
     EXPECT_EQ(loop.Run(1, 1), 1);

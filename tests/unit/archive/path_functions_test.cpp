@@ -1,8 +1,10 @@
 #include "archive/entry_name.h"
 #include "archive/path_functions.h"
 
-#include "tests/unit/support/scratch_folder.h"
+#include "tests/runner/skip_reasons.h"
 #include "tests/unit/support/file_bytes.h"
+#include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/working_folder.h"
 
 #include <windows.h>
 
@@ -37,12 +39,11 @@ TEST(CreatePathFolders, MakesEveryFolderUpToTheLastSeparator)
 TEST(CreatePathFolders, RefusesRelativePaths)
 {
     ScratchFolder scratch;
-    ::SetCurrentDirectoryA(scratch.Path());
+    const WorkingFolder inScratch(scratch.Path());
     EXPECT_FALSE(CreatePathFolders("rel\\folder\\x.txt"));
     EXPECT_FALSE(CreatePathFolders("C:rel\\x.txt"));
     EXPECT_FALSE(CreatePathFolders("\\rooted\\x.txt"));
     EXPECT_FALSE(IsFolder(scratch["rel"]));
-    ::SetCurrentDirectoryA("C:\\");
 }
 
 TEST(CreatePathFolders, FailsWhenAFileStandsInTheWay)
@@ -93,7 +94,7 @@ TEST(PathParts, SplitAtTheLastSeparator)
 TEST(PathParts, TrailByteBackslashIsNoSeparatorUnderCodePage932)
 {
     if (!IsJapaneseCodePage())
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     // "表" is 95 5C, "ソ" is 83 5C.
     EXPECT_EQ(GetFolderPart("C:\\\x95\x5C\\\x83\x5C.txt"), "C:\\\x95\x5C\\");
     EXPECT_EQ(GetFileNamePart("C:\\a\\\x83\x5C"), "\x83\x5C");
@@ -127,7 +128,7 @@ TEST(GetCommonFolder, LongestSharedFolder)
 TEST(GetCommonFolder, SharedLeadByteIsNoSeparatorUnderCodePage932)
 {
     if (!IsJapaneseCodePage())
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     CStringArray paths;
     paths.Add("C:\\\x95\x5C\\a");
     paths.Add("C:\\\x95\x5Cx\\b");
@@ -155,7 +156,7 @@ TEST(EntryNames, UnsafeNamesAreRefused)
 TEST(EntryNames, TrailByteBackslashBeforeDotsIsNoSeparatorUnderCodePage932)
 {
     if (!IsJapaneseCodePage())
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     EXPECT_TRUE(IsSafeEntryName("\x95\x5C..", 4));
 }
 

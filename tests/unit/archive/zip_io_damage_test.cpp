@@ -1,15 +1,17 @@
 // Damaged archives: the outcomes the read side promises, and never a crash or a hang.
 #include "archive/zip_io.h"
 
+#include "archive_test_support.h"
+#include "tests/unit/support/file_bytes.h"
 #include "tests/unit/support/scratch_folder.h"
 #include "tests/unit/support/test_names.h"
-#include "tests/unit/support/file_bytes.h"
 #include "zip_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -126,11 +128,24 @@ TEST(DamagedPackage, UnreadableCentralRecordEndsTheWalkAsAFailure)
     EXPECT_FALSE(Exists(scratch["all\\b.txt"]));
 }
 
-// Every single damaged byte and every truncation of a small encrypted package: a result, never a crash.
+// The contents of the files below folder, whatever their names.
+std::multiset<std::string> FileContentsBelow(const CString& folder)
+{
+    std::multiset<std::string> contents;
+    for (const std::string& path : archive_test::ListTree(folder))
+        if (path.back() != '\\')
+            contents.insert(ReadBytes(folder + path.c_str()));
+    return contents;
+}
+
+// Every single damaged byte and every truncation of a small encrypted package: a result, never a crash; and
+// a package that still unzips wrote the data unchanged (a damaged name may give a file another name).
 TEST(DamagedPackage, AnyDamagedByteOrLengthEndsWithAResult)
 {
     ScratchFolder scratch;
-    WriteBytes(scratch["x.txt"], "some text to be deflated, some text to be deflated");
+    const std::string text = "some text to be deflated, some text to be deflated";
+    const std::multiset<std::string> contents = { text, "" };
+    WriteBytes(scratch["x.txt"], text);
     WriteBytes(scratch["y.txt"], "");
     skZipIO writer;
     writer.SetPassword("pw");
@@ -145,15 +160,23 @@ TEST(DamagedPackage, AnyDamagedByteOrLengthEndsWithAResult)
     // minizip reads missing bytes at the very end as zeros: the end record's offset field and comment length
     // may be cut without harm.
     const std::size_t mustFailBelow = good.size() - 22 + 16;
+    int variant = 0;
+    const auto unzips = [&](const std::string& bytes, const char* what, std::size_t at) {
+        WriteBytes(scratch["bad.zip"], bytes);
+        const CString out = scratch[("out" + std::to_string(variant++) + "\\").c_str()];
+        if (!reader.Unzip(scratch["bad.zip"], out))
+            return false;
+        EXPECT_EQ(FileContentsBelow(out), contents) << what << " at " << at;
+        return true;
+    };
+    ASSERT_TRUE(unzips(good, "undamaged", 0));
     int opened = 0;
     for (std::size_t i = 0; i < good.size(); ++i) {
         std::string flipped = good;
         flipped[i] = static_cast<char>(~flipped[i]);
-        WriteBytes(scratch["bad.zip"], flipped);
-        opened += reader.Unzip(scratch["bad.zip"], scratch["out\\"]) ? 1 : 0;
-        WriteBytes(scratch["bad.zip"], good.substr(0, i));
-        const bool unzipped = reader.Unzip(scratch["bad.zip"], scratch["out\\"]);
-        EXPECT_TRUE(i >= mustFailBelow || !unzipped) << "truncated to " << i << " of " << good.size();
+        opened += unzips(flipped, "flipped", i) ? 1 : 0;
+        EXPECT_TRUE(!unzips(good.substr(0, i), "truncated", i) || i >= mustFailBelow)
+            << "truncated to " << i << " of " << good.size();
     }
     EXPECT_LT(opened, static_cast<int>(good.size()));
 }

@@ -3,8 +3,9 @@
 #include "archive/zip_io_ex.h"
 
 #include "archive_test_support.h"
-#include "tests/unit/support/scratch_folder.h"
+#include "tests/runner/skip_reasons.h"
 #include "tests/unit/support/file_bytes.h"
+#include "tests/unit/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ TEST(PeerPackageEntries, EntryTimeBecomesAllThreeFileTimes)
 TEST(PeerPackageEntries, ShiftJisNamesWithBackslashTrailBytesUnderCodePage932)
 {
     if (::GetACP() != 932)
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     ScratchFolder scratch;
     skZipIO zip;
     zip.SetPassword(FIXTURE_PASSWORD);

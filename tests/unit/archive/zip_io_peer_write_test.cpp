@@ -1,4 +1,5 @@
-// Writes packages for the real peers to test (check_written_packages.sh runs unzip -t and 7z t on them).
+// Writes packages for the real peers to test (check_written_packages.sh runs unzip -t and 7z t on them and
+// compares what they hold with the tree they were made from, kept beside them in "source").
 #include "archive/zip_io.h"
 
 #include "tests/unit/support/scratch_folder.h"
@@ -18,16 +19,27 @@ CString Written(const char* name)
     return CString(WRITTEN_PACKAGES) + "\\" + name;
 }
 
-void MakeTree(const ScratchFolder& scratch)
+// The tree "t" below base (which ends in a backslash).
+void MakeTree(const CString& base)
 {
     for (const char* folder : {"t", "t\\DataF", "t\\sub", "t\\sub\\deep", "t\\empty"})
-        ::CreateDirectoryA(scratch[folder], nullptr);
-    WriteBytes(scratch["t\\DataF\\profile.ini"], "[Points]\r\ncount=1\r\n");
+        ::CreateDirectoryA(base + folder, nullptr);
+    WriteBytes(base + "t\\DataF\\profile.ini", "[Points]\r\ncount=1\r\n");
     std::string text;
     for (int i = 0; i < 20000; ++i)
         text += std::to_string(i * 7919 % 10007) + "\n";
-    WriteBytes(scratch["t\\sub\\deep\\data.txt"], text);
-    WriteBytes(scratch["t\\sub\\empty.bin"], "");
+    WriteBytes(base + "t\\sub\\deep\\data.txt", text);
+    WriteBytes(base + "t\\sub\\empty.bin", "");
+}
+
+void MakeTree(const ScratchFolder& scratch) { MakeTree(scratch.Path()); }
+
+TEST(PackageForPeers, TheirSourceIsKept)
+{
+    ::CreateDirectoryA(WRITTEN_PACKAGES, nullptr);
+    ::CreateDirectoryA(Written("source"), nullptr);
+    MakeTree(Written("source\\"));
+    EXPECT_EQ(ReadBytes(Written("source\\t\\DataF\\profile.ini")), "[Points]\r\ncount=1\r\n");
 }
 
 class PackageForPeers : public ::testing::TestWithParam<int> {};

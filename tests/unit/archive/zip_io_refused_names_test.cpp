@@ -56,7 +56,8 @@ TEST(RefusedNames, NothingIsWrittenForThemAnywhere)
     EXPECT_EQ(ListTree(scratch.Path()),
               (std::vector<std::string>{"content", "dest\\", "dest\\in\\", "dest\\in\\ok.txt", "names.zip"}));
     EXPECT_FALSE(Exists("C:\\refused-drive"));
-    EXPECT_FALSE(Exists("C:\\refused-root"));
+    // The test runs from the build folder, whose drive need not be C:.
+    EXPECT_FALSE(Exists(archive_test::FullPathOf("\\refused-root").c_str()));
 }
 
 } // namespace

@@ -128,7 +128,9 @@ TEST_F(CheckDialog, ReportsAPassingMachineInBlue)
     EXPECT_TRUE(dialog_.m_bAllClear);
     EXPECT_TRUE(StartVisible());
     EXPECT_NE(dialog_.m_bmpBanner.GetSafeHandle(), nullptr);
-    EXPECT_EQ(::GetFocus(), Item(IDCANCEL)) << "Close is first in tab order";
+    // Read from the dialog, not from the focus, which other programs on the same display may take.
+    EXPECT_EQ(::GetNextDlgTabItem(dialog_.m_hWnd, nullptr, FALSE), Item(IDCANCEL))
+        << "Close is first in tab order";
 }
 
 TEST_F(CheckDialog, OverTheHardLimitHidesStart)

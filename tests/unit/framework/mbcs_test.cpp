@@ -1,5 +1,7 @@
 #include "framework/cstring.h"
 
+#include "tests/runner/skip_reasons.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ bool IsJapaneseCodePage()
 TEST(Mbcs, ReverseFindSkipsTrailBytesInDoubleByteCodePage)
 {
     if (!IsJapaneseCodePage())
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     const CString path = CString("C:\\a\\") + kHyo;
     EXPECT_EQ(path.ReverseFind('\\'), 4);
     EXPECT_EQ(CString(kHyo).ReverseFind('\\'), -1);
@@ -52,7 +54,7 @@ TEST(Mbcs, FindSubstringMatchesOnlyWholeCharacters)
 TEST(Mbcs, ReverseFindInSingleByteCodePage)
 {
     if (IsJapaneseCodePage())
-        GTEST_SKIP() << "needs a single-byte code page";
+        GTEST_SKIP() << kNotInThisRun << "needs a single-byte code page";
     EXPECT_EQ(CString("C:\\a\\b").ReverseFind('\\'), 4);
     EXPECT_EQ(CString("\x95\x5C").ReverseFind('\\'), 1);
 }

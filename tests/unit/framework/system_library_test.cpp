@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -50,12 +52,24 @@ TEST(SystemLibrary, PassesOverACopyBesideTheProgram)
     EXPECT_TRUE(beside) << "the planted copy is not beside the test program";
 }
 
+// The narrowed search holds for the rest of a process, so it is tried in a child process: this one, and
+// every test after this, keeps the search it had.
 TEST(SystemLibrary, SearchInSystemFolderOnlyHoldsForThePlainLoadsThatFollow)
 {
     ASSERT_TRUE(fw::UniqueModule(::LoadLibraryA(kPlanted))) << "a plain load does not find the planted copy";
-    fw::SearchDllsInSystemFolderOnly();
-    EXPECT_FALSE(fw::UniqueModule(::LoadLibraryA(kPlanted)));
-    EXPECT_TRUE(fw::UniqueModule(::LoadLibraryA("comdlg32.dll"))) << "a system DLL no longer loads";
+    EXPECT_EXIT(
+        {
+            fw::SearchDllsInSystemFolderOnly();
+            if (fw::UniqueModule(::LoadLibraryA(kPlanted)))
+                std::fprintf(stderr, "the planted copy still loads\n");
+            else if (!fw::UniqueModule(::LoadLibraryA("comdlg32.dll")))
+                std::fprintf(stderr, "a system DLL no longer loads\n");
+            else
+                std::fprintf(stderr, "narrowed\n");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^narrowed\n$");
+    EXPECT_TRUE(fw::UniqueModule(::LoadLibraryA(kPlanted))) << "the search stayed narrowed";
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -78,23 +77,27 @@ const LauncherBuild kBuilds[] = {
     { "x86", LAUNCHER_X86_EXE, IMAGE_FILE_MACHINE_I386, sizeof(void*) == 4 },
 };
 
-TEST(Imports, OnlyKnownDlls)
+class Imports : public testing::TestWithParam<LauncherBuild> { };
+
+// A build of one architecture alone skips the other's launcher: reported as skipped, and a failure where
+// both are built (scripts/test).
+TEST_P(Imports, OnlyKnownDlls)
 {
-    for (const LauncherBuild& build : kBuilds) {
-        SCOPED_TRACE(build.path);
-        const std::vector<BYTE> file = ReadExecutable(build.path);
-        if (file.empty() && !build.own) {
-            std::cout << "the " << build.architecture << " launcher was not built beside this build\n";
-            continue;
-        }
-        const PeImage image(file);
-        ASSERT_TRUE(image.Valid());
-        EXPECT_EQ(image.Machine(), build.machine);
-        const std::vector<std::string> dlls = ImportedDlls(file, image);
-        EXPECT_FALSE(dlls.empty()) << "no import table read";
-        for (const std::string& dll : dlls)
-            EXPECT_TRUE(IsKnownDll(dll)) << build.architecture << " launcher imports " << dll;
-    }
+    const LauncherBuild& build = GetParam();
+    SCOPED_TRACE(build.path);
+    const std::vector<BYTE> file = ReadExecutable(build.path);
+    if (file.empty() && !build.own)
+        GTEST_SKIP() << "the " << build.architecture << " launcher was not built beside this build";
+    const PeImage image(file);
+    ASSERT_TRUE(image.Valid());
+    EXPECT_EQ(image.Machine(), build.machine);
+    const std::vector<std::string> dlls = ImportedDlls(file, image);
+    EXPECT_FALSE(dlls.empty()) << "no import table read";
+    for (const std::string& dll : dlls)
+        EXPECT_TRUE(IsKnownDll(dll)) << build.architecture << " launcher imports " << dll;
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, Imports, testing::ValuesIn(kBuilds),
+    [](const testing::TestParamInfo<LauncherBuild>& info) { return std::string(info.param.architecture); });
 
 } // namespace

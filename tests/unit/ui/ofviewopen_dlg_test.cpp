@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,14 +67,15 @@ void DrainMessages()
         ::DispatchMessageW(&msg);
 }
 
-// Photographs a window of this thread: the capture runs beside while this thread keeps painting.
-std::string SaveScreenshotOfOwnWindow(const std::string& path, HWND window)
+// Captures windows of this thread: the capture runs beside while this thread keeps painting. The error,
+// or nothing.
+std::string WhileThisThreadPaints(const std::function<void()>& capture)
 {
     std::atomic<bool> done { false };
     std::string error;
     std::thread camera([&] {
         try {
-            uidriver::SaveScreenshot(path, window);
+            capture();
         } catch (const std::exception& e) {
             error = e.what();
         }
@@ -138,6 +141,8 @@ TEST_F(ProgressDialog, IsCreatedHiddenWithItsProgressBarBound)
 TEST_F(ProgressDialog, CarriesTheLauncherIconBigAndSmall)
 {
     ASSERT_NE(dialog_.m_hIcon, nullptr);
+    // Icons loaded from a module are shared: the same resource gives the same handle.
+    ASSERT_EQ(dialog_.m_hIcon, ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)));
     const auto icon = reinterpret_cast<LRESULT>(dialog_.m_hIcon);
     EXPECT_EQ(::SendMessageW(Dialog(), WM_GETICON, ICON_BIG, 0), icon);
     EXPECT_EQ(::SendMessageW(Dialog(), WM_GETICON, ICON_SMALL, 0), icon);
@@ -192,7 +197,20 @@ TEST_F(ProgressDialog, Screenshot)
     ::SendMessageW(dialog_.m_progress.m_hWnd, PBM_SETRANGE32, 0, 10);
     ::SendMessageW(dialog_.m_progress.m_hWnd, PBM_SETPOS, 6, 0);
     dialog_.ShowWindow(SW_SHOW);
-    EXPECT_EQ(SaveScreenshotOfOwnWindow(ScreenshotPath("progress"), Dialog()), "");
+    uidriver::Pixels bar;
+    EXPECT_EQ(WhileThisThreadPaints([&] {
+        uidriver::SaveScreenshot(ScreenshotPath("progress"), Dialog());
+        bar = uidriver::CaptureWindow(dialog_.m_progress.m_hWnd);
+    }),
+        "");
+    // Six of ten: the middle row is filled at a third of the bar and empty at nine tenths.
+    const auto colourAt = [&](double across) {
+        const std::size_t at
+            = (bar.height / 2 * bar.width + static_cast<std::size_t>(bar.width * across)) * 3;
+        return std::vector<std::uint8_t>(bar.rgb.begin() + at, bar.rgb.begin() + at + 3);
+    };
+    ASSERT_GT(bar.width, 10u);
+    EXPECT_NE(colourAt(0.3), colourAt(0.9)) << "the picture does not show the bar six tenths on";
 }
 
 // The About item, when the platform gives the dialog a system menu.
