@@ -1,6 +1,7 @@
 // The launcher whose temporary folder lies on a removable drive: the folder chooser, the refusal of an
 // unusable choice, giving up, and a chosen folder that already holds files of its own.
 #include "catalogue_text.h"
+#include "tests/runner/skip_reasons.h"
 #include "disk.h"
 #include "folder_chooser.h"
 #include "launcher_dialog.h"
@@ -214,7 +215,7 @@ TEST_P(ChosenFolderName, TheViewerRunsFromIt)
 {
     const ChosenNameCase& c = GetParam();
     if (::GetACP() != c.codePage)
-        GTEST_SKIP() << "a name code page " << c.codePage << " cannot spell";
+        GTEST_SKIP() << kNotInThisRun << "a name code page " << c.codePage << " cannot spell";
     RemovableTemporaryFolder temporary;
     ViewerPackageBench bench({0, 0}, temporary.Path());
     const std::wstring chosenWide

@@ -2,6 +2,7 @@
 // progress dialog, the viewer started and handed the foreground, the wait for its end and the clean-up;
 // Cancel, a package without entries, and the About box.
 #include "catalogue_text.h"
+#include "tests/runner/skip_reasons.h"
 #include "disk.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
@@ -136,7 +137,7 @@ TEST_P(FolderNames, TheViewerRunsFromAWholeTreeThatGoesAfterwards)
 {
     const FolderNameCase& c = GetParam();
     if (::GetACP() != c.codePage)
-        GTEST_SKIP() << "a name code page " << c.codePage << " cannot spell";
+        GTEST_SKIP() << kNotInThisRun << "a name code page " << c.codePage << " cannot spell";
     ViewerPackageBench bench({0, 0}, c.folders);
     const auto launcher = bench.Start();
 

@@ -3,6 +3,7 @@
 // folder's first character, half-width katakana, an empty folder, and UTF-8-flagged names. The real
 // launcher extracts each, starts the viewer and deletes the folder afterwards.
 #include "catalogue_text.h"
+#include "tests/runner/skip_reasons.h"
 #include "disk.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
@@ -80,7 +81,7 @@ TEST_P(NameCorpus, ExtractsWholeStartsTheViewerAndLeavesNothing)
 {
     const CorpusCase& c = GetParam();
     if (c.package == kPackedByUs && !JapaneseCodePage())
-        GTEST_SKIP() << "the producer cannot read Japanese names outside code page 932";
+        GTEST_SKIP() << kNotInThisRun << "the producer cannot read Japanese names outside code page 932";
     const uidriver::ScratchFolder work("corpus");
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { PackageOf(c, work) });
     const auto launcherBefore = uidriver::ListTree(bench.LauncherFolder());

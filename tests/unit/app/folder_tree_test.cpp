@@ -1,4 +1,5 @@
 #include "app/folder_tree.h"
+#include "tests/runner/skip_reasons.h"
 #include "tests/unit/support/scratch_folder.h"
 #include "tests/unit/support/unix_link.h"
 
@@ -53,7 +54,7 @@ TEST(DeleteFolderTree, RemovesANestedTree)
 TEST(DeleteFolderTree, NamesWithTrailByte5CAtEveryDepth)
 {
     if (::GetACP() != 932)
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     ScratchFolder scratch;
     const CString sibling = scratch.AddFolder("\x95\x5C\x8E\xA6");
     const CString siblingFile = scratch.AddFile("\x95\x5C\x8E\xA6\\kept.txt", "kept");

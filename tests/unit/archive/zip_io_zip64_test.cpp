@@ -1,6 +1,7 @@
 // What the writer puts in the records: Zip64 only where an entry or an offset needs it, "/" between the
 // folders of an entry name, and which side a failure came from.
 #include "archive/zip64_sizes.h"
+#include "tests/runner/skip_reasons.h"
 #include "archive/zip_io.h"
 
 #include "tests/unit/support/file_bytes.h"
@@ -115,7 +116,7 @@ TEST_P(StoredEntryNames, FoldersAreSeparatedBySlashes)
 {
     const NameCase& c = GetParam();
     if (c.needsCodePage932 && ::GetACP() != 932)
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     ScratchFolder scratch;
     for (const char* folder : c.folders)
         scratch.AddFolder(folder);

@@ -31,7 +31,7 @@ TEST(Mbcs, ReverseFindSkipsTrailBytesInDoubleByteCodePage)
 TEST(Mbcs, FindSubstringMatchesOnlyWholeCharacters)
 {
     if (!IsJapaneseCodePage())
-        GTEST_SKIP() << "needs code page 932";
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     const struct {
         const char* text;
         const char* sub;
