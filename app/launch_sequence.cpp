@@ -4,11 +4,13 @@
 #include "app/environment_check.h"
 #include "app/extraction_destination.h"
 #include "app/extraction_folder.h"
+#include "app/failure_log.h"
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
 #include "app/module_paths.h"
 #include "app/package_extraction.h"
 #include "app/package_size.h"
+#include "app/private_folder_access.h"
 #include "app/profile_extraction.h"
 #include "app/viewer_launch.h"
 #include "framework/message_box.h"
@@ -40,7 +42,7 @@ bool LaunchSequence::RefuseBesideRunningViewer()
     const fw::UniqueKernelHandle mutex(::OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kViewerMutexName));
     if (!mutex)
         return false;
-    ReportAlreadyRunning();
+    ReportAlreadyRunning("check for a running viewer");
     return true;
 }
 
@@ -52,14 +54,21 @@ bool LaunchSequence::RefuseBesideRunningLauncher()
     const DWORD error = ::GetLastError();
     const bool running = m_launcherMutex ? error == ERROR_ALREADY_EXISTS : error == ERROR_ACCESS_DENIED;
     if (running)
-        ReportAlreadyRunning();
+        ReportAlreadyRunning("check for another launcher");
     return running;
 }
 
-void LaunchSequence::ReportAlreadyRunning()
+void LaunchSequence::ReportAlreadyRunning(const char* step)
 {
+    WriteFailureLog({ step });
     // This text always comes from the executable itself, not from a satellite resource module.
     AfxMessageBox(LoadResourceString(AfxGetInstanceHandle(), IDS_ALREADY_RUNNING), MB_OK | MB_ICONSTOP);
+}
+
+void LaunchSequence::ReportFailure(UINT message, const RunFailure& failure)
+{
+    WriteFailureLog(failure);
+    AfxMessageBox(message);
 }
 
 bool LaunchSequence::LocatePackage()
@@ -68,11 +77,11 @@ bool LaunchSequence::LocatePackage()
     AppendSeparator(m_packagePath);
     m_packagePath += kPackageFileName;
     if (!::PathFileExistsA(m_packagePath) || ::PathIsDirectoryA(m_packagePath)) {
-        AfxMessageBox(IDS_PACKAGE_MISSING);
+        ReportFailure(IDS_PACKAGE_MISSING, { "find the package" });
         return false;
     }
     if (!GetPackageSize(m_packagePath, m_packageSize) || m_packageSize == 0) {
-        AfxMessageBox(IDS_PACKAGE_INVALID);
+        ReportFailure(IDS_PACKAGE_INVALID, { "measure the package" });
         return false;
     }
     return true;
@@ -92,7 +101,8 @@ bool LaunchSequence::ProposeExtractionFolder()
     const DWORD length = ::GetTempPathA(MAX_PATH, temporary);
     if (length == 0 || length >= MAX_PATH) {
         // Without a temporary folder there is nowhere to extract the package to.
-        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        ReportFailure(IDS_EXTRACTION_FAILED,
+            { "find the temporary folder", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
         return false;
     }
     m_temporaryFolder = CString(temporary, static_cast<int>(length));
@@ -118,11 +128,20 @@ bool LaunchSequence::ConfirmExtractionFolder()
 
 bool LaunchSequence::PrepareExtractionFolder()
 {
+    // Others must not read or plant files in it: without its access list nothing is extracted.
+    PrivateFolderAccess access;
+    if (!access.Attributes()) {
+        ReportFailure(IDS_EXTRACTION_FAILED,
+            { "make the extraction folder's access list", "", ErrorSource::Win32,
+                static_cast<long>(access.Error()) });
+        return false;
+    }
     // A folder that was there before could hold files the deletion afterwards must not touch: the run
     // extracts only into a folder it made itself.
-    m_extractionFolder = CreateFreshFolder(m_extractionFolder);
+    m_extractionFolder = CreateFreshFolder(m_extractionFolder, access.Attributes());
     if (m_extractionFolder.IsEmpty()) {
-        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        ReportFailure(IDS_EXTRACTION_FAILED,
+            { "make the extraction folder", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
         return false;
     }
     m_destination = m_extractionFolder;
@@ -143,7 +162,7 @@ void LaunchSequence::ExtractAndLaunch()
 
     const int total = CountPackageEntries(m_packagePath);
     if (total == 0) {
-        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        ReportFailure(IDS_EXTRACTION_FAILED, { ExtractionStepText(ExtractionStep::OpenPackage) });
         return;
     }
     ExtractionJob job{0, 0, total, m_packagePath, m_destination, &m_progress.m_bCancel};
@@ -152,9 +171,12 @@ void LaunchSequence::ExtractAndLaunch()
         return;
     // The viewer never runs on a partial or damaged tree.
     if (!extractedWhole) {
-        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(job.firstFailure));
         return;
     }
     m_progress.ShowWindow(SW_HIDE);
-    RunViewer(m_extractionFolder, m_useWin32Viewer);
+    if (RunViewer(m_extractionFolder, m_useWin32Viewer))
+        RemoveFailureLog();
+    else
+        WriteFailureLog({ "start the viewer", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
 }
