@@ -10,7 +10,6 @@
 
 #include <unzip.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -41,12 +40,13 @@ struct StdFileTraits {
 using UniqueStdFile = fw::UniqueHandle<StdFileTraits>;
 
 // The system's error behind the C library's last failed file call. The run time keeps it apart from
-// GetLastError, which its own clean-up may overwrite; a short write with no system error is a full disk.
-long FileCallError()
+// GetLastError, which its own clean-up may overwrite. A write that stored less than it was given without
+// a system error met a full disk (Wine's writes end so).
+long FileCallError(bool writing)
 {
     if (_doserrno != 0)
         return static_cast<long>(_doserrno);
-    return errno == ENOSPC ? ERROR_DISK_FULL : 0;
+    return writing ? ERROR_DISK_FULL : 0;
 }
 
 } // namespace
@@ -127,10 +127,9 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
     if (fw::mbcs::EndsWith(name, name.GetLength(), '\\'))
         return foldersMade || state_->Fail(ExtractionStep::MakeFolders, ErrorSource::Win32, ::GetLastError());
     _doserrno = 0;
-    errno = 0;
     UniqueStdFile file(std::fopen(outputPath, "wb"));
     if (!file)
-        return state_->Fail(ExtractionStep::MakeFile, ErrorSource::Win32, FileCallError());
+        return state_->Fail(ExtractionStep::MakeFile, ErrorSource::Win32, FileCallError(false));
     try {
         const auto write = [&file](const char* data, unsigned size) {
             return std::fwrite(data, 1, size, file.Get()) == size;
@@ -146,14 +145,14 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
             return zipStatus == UNZ_OK ? state_->Fail(ExtractionStep::ShortData)
                                        : state_->Fail(ExtractionStep::ReadData, ErrorSource::Zip, zipStatus);
         case EntryCopy::WriteFailed:
-            return state_->Fail(ExtractionStep::WriteData, ErrorSource::Win32, FileCallError());
+            return state_->Fail(ExtractionStep::WriteData, ErrorSource::Win32, FileCallError(true));
         case EntryCopy::CrcMismatch:
             return state_->Fail(ExtractionStep::CheckCrc, ErrorSource::Zip, UNZ_CRCERROR);
         }
         // Buffered bytes reach the disk only now: a full disk may show only here. Flushed apart, because
         // some run times lose an error of the flush that closing does.
         if (std::fflush(file.Get()) != 0 || std::fclose(file.Release()) != 0)
-            return state_->Fail(ExtractionStep::WriteData, ErrorSource::Win32, FileCallError());
+            return state_->Fail(ExtractionStep::WriteData, ErrorSource::Win32, FileCallError(true));
         return true;
     } catch (const std::bad_alloc&) {
         return state_->Fail(ExtractionStep::None, ErrorSource::Win32, ERROR_OUTOFMEMORY);

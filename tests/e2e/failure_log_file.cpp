@@ -72,6 +72,7 @@ void ExpectLogged(const LoggedReason& reason)
     const auto text = uidriver::ReadWholeFile(FailureLogPath());
     const auto log = ReadFailureLog();
     ASSERT_TRUE(text && log) << "no failure log at " << FailureLogPath();
+    SCOPED_TRACE("the log:\n" + *text);
     EXPECT_EQ(text->find(kPackagePassword), std::string::npos) << "the log holds the password";
     EXPECT_EQ(log->count("date"), 1u);
     EXPECT_EQ(log->count("version"), 1u);
