@@ -1,13 +1,13 @@
 #include "app/folder_tree.h"
 
+#include "app/module_paths.h"
+
 #include "framework/cfilefind.h"
 #include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
 #include <windows.h>
 #include <shlwapi.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -79,9 +79,11 @@ bool DeleteEntry(const CFileFind& find)
 // would delete what this one left.
 bool DeleteContents(const CString& folder)
 {
-    char pattern[MAX_PATH];
-    if (::_makepath_s(pattern, MAX_PATH, nullptr, folder, "*", "*") != 0)
-        return true;
+    // The separator is found by whole characters: a name ending in a character whose trail byte is 0x5C
+    // (code page 932) would otherwise get none, and the pattern would find the folder itself.
+    CString pattern = folder;
+    AppendSeparator(pattern);
+    pattern += "*.*";
     bool deletedAll = true;
     CFileFind find;
     for (bool more = find.FindFile(pattern); more;) {

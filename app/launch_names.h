@@ -5,6 +5,10 @@
 constexpr char kViewerMutexName[] = "ORBIS_FIELDView_Mutex";
 // Every launcher holds this mutex from its start to its end, so that a second one never works beside it.
 constexpr char kLauncherMutexName[] = "OFViewOpen_Launcher_Mutex";
+// Exists while a launcher deletes what it extracted: a launcher started then waits for it to end.
+constexpr char kCleaningUpEventName[] = "OFViewOpen_Launcher_CleaningUp";
+// The marker a run makes first in its extraction folder and holds until its clean-up.
+constexpr char kRunMarkerName[] = "OFViewOpen.run";
 // The package, in the launcher's own folder.
 constexpr char kPackageFileName[] = "OFView.qpk";
 // The extraction folder's name under the user's temporary folder.

@@ -7,6 +7,7 @@
 #include "app/failure_log.h"
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
+#include "app/leftover_reclaim.h"
 #include "app/module_paths.h"
 #include "app/package_extraction.h"
 #include "app/package_size.h"
@@ -28,11 +29,25 @@ void LaunchSequence::Run()
     if (RefuseBesideRunningViewer() || RefuseBesideRunningLauncher() || !LocatePackage())
         return;
     ChooseViewer();
-    if (!ProposeExtractionFolder() || !ConfirmExtractionFolder() || !PrepareExtractionFolder())
+    if (!ProposeExtractionFolder())
         return;
-    ExtractAndLaunch();
+    m_reclaim = ReclaimLeftovers(m_temporaryFolder);
+    if (ConfirmExtractionFolder() && PrepareExtractionFolder()) {
+        ExtractAndLaunch();
+        CleanUp();
+    }
+    // What ended runs left is gone before this run ends; the process's end would stop the deletion.
+    if (m_reclaim)
+        ::WaitForSingleObject(m_reclaim.Get(), INFINITE);
+}
+
+void LaunchSequence::CleanUp()
+{
+    // From here on the run only deletes what it made: a launcher started now waits for it to end.
+    m_cleaningUp.Reset(::CreateEventA(nullptr, TRUE, TRUE, kCleaningUpEventName));
+    m_marker.Release();
     // The folder was made by this run and holds nothing but what it extracted: whatever the way the run
-    // ends, nothing of it is left behind. A failure leaves the rest for no one to report to.
+    // ends, nothing of it is left behind. What stays is deleted by the next run.
     DeleteFolderTree(m_extractionFolder);
 }
 
@@ -49,13 +64,26 @@ bool LaunchSequence::RefuseBesideRunningViewer()
 bool LaunchSequence::RefuseBesideRunningLauncher()
 {
     // Two launches at once would extract the same package twice and start a viewer that refuses to run;
-    // the second one ends before it makes anything. Only the mutex's existence matters, not its owner.
-    m_launcherMutex.Reset(::CreateMutexA(nullptr, FALSE, kLauncherMutexName));
+    // the second one ends before it makes anything. The first owns the mutex until its process ends.
+    m_launcherMutex.Reset(::CreateMutexA(nullptr, TRUE, kLauncherMutexName));
     const DWORD error = ::GetLastError();
-    const bool running = m_launcherMutex ? error == ERROR_ALREADY_EXISTS : error == ERROR_ACCESS_DENIED;
-    if (running)
-        ReportAlreadyRunning("check for another launcher");
-    return running;
+    if (m_launcherMutex && error != ERROR_ALREADY_EXISTS)
+        return false;
+    if (m_launcherMutex && WaitForLauncherCleaningUp())
+        return false;
+    ReportAlreadyRunning("check for another launcher");
+    return true;
+}
+
+bool LaunchSequence::WaitForLauncherCleaningUp()
+{
+    // Deleting tens of thousands of files takes seconds; a launcher that takes longer is refused as running.
+    constexpr DWORD kCleanUpWaitMs = 60000;
+    const fw::UniqueKernelHandle cleaningUp(::OpenEventA(SYNCHRONIZE, FALSE, kCleaningUpEventName));
+    if (!cleaningUp)
+        return false;
+    const DWORD waited = ::WaitForSingleObject(m_launcherMutex.Get(), kCleanUpWaitMs);
+    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
 
 void LaunchSequence::ReportAlreadyRunning(const char* step)
@@ -120,6 +148,8 @@ bool LaunchSequence::ConfirmExtractionFolder()
     CString chosen;
     if (!AskForExtractionFolder(m_extractionFolder, required, chosen))
         return false;
+    // Remembered before anything is extracted there, so that a later run finds what a crash left.
+    RememberChosenFolder(chosen);
     // The chosen folder may hold files of the user's: the extraction gets a folder of its own in it.
     AppendSeparator(chosen);
     m_extractionFolder = chosen + kChosenExtractionFolderName;
@@ -144,6 +174,8 @@ bool LaunchSequence::PrepareExtractionFolder()
             { "make the extraction folder", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
         return false;
     }
+    // Without its marker the folder is still this run's; only a later run could not reclaim it.
+    m_marker.Create(m_extractionFolder);
     m_destination = m_extractionFolder;
     AppendSeparator(m_destination);
     if (m_useWin32Viewer)

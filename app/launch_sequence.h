@@ -4,6 +4,7 @@
 // progress dialog, starts the viewer and waits for it, and deletes the folder. Every failure the user
 // must know of is shown in a message box and ends the run.
 #include "app/failure_log.h"
+#include "app/run_marker.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
 #include "framework/winapp.h"
@@ -20,6 +21,9 @@ public:
 private:
     bool RefuseBesideRunningViewer();
     bool RefuseBesideRunningLauncher();
+    // Waits, for a bounded time, for a launcher that only deletes what it extracted; true once it ended.
+    bool WaitForLauncherCleaningUp();
+    void CleanUp();
     static void ReportAlreadyRunning(const char* step);
     // Logs why the run failed, then tells the user.
     static void ReportFailure(UINT message, const RunFailure& failure);
@@ -33,8 +37,14 @@ private:
     void ExtractAndLaunch();
 
     CWinApp& m_app;
-    // Held from the start of the run to its end.
+    // Owned from the start of the run to its end.
     fw::UniqueKernelHandle m_launcherMutex;
+    // Exists from the start of the clean-up to the end of the run.
+    fw::UniqueKernelHandle m_cleaningUp;
+    // Deletes what ended runs left, beside this run.
+    fw::UniqueKernelHandle m_reclaim;
+    // Held on the extraction folder until the clean-up.
+    RunMarker m_marker;
     CString m_packagePath;
     std::uint64_t m_packageSize = 0;
     // True: the 32-bit viewer (from the "Win32" sub-folder) with the 32-bit data limits.

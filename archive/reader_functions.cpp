@@ -2,11 +2,30 @@
 
 #include "archive/entry_name.h"
 
+#include <cstring>
 #include <vector>
+
+#include <windows.h>
 
 namespace {
 
 constexpr unsigned kCopyBlock = 65536;
+// General-purpose flag bit 11: the name is UTF-8 (7-Zip's UTF-8 option, most libraries for non-ASCII names).
+constexpr uLong kUtf8NameFlag = 1u << 11;
+
+// The UTF-8 name in the ANSI code page, or false when it is not valid UTF-8 or the code page cannot spell it
+// whole: a name written with "?" in place of a character would be another file's name.
+bool Utf8ToAnsi(const char* utf8, char (&ansi)[kEntryNameBufferSize])
+{
+    wchar_t wide[kEntryNameBufferSize];
+    const int wideLength = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide, kEntryNameBufferSize);
+    if (wideLength == 0)
+        return false;
+    BOOL usedDefault = FALSE;
+    const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, ansi, kEntryNameBufferSize,
+                                             nullptr, &usedDefault);
+    return length != 0 && !usedDefault;
+}
 
 } // namespace
 
@@ -18,6 +37,12 @@ int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name)
         return status;
     // minizip leaves a name that fills the buffer unterminated.
     buffer[sizeof buffer - 1] = '\0';
+    if (info.flag & kUtf8NameFlag) {
+        char converted[kEntryNameBufferSize];
+        if (!Utf8ToAnsi(buffer, converted))
+            return kNameOutsideCodePage;
+        std::memcpy(buffer, converted, sizeof buffer);
+    }
     // No lead or trail byte of the double-byte code pages equals '/', so a byte walk is safe here.
     for (char* c = buffer; *c; ++c)
         if (*c == '/')

@@ -6,8 +6,13 @@
 
 #include <functional>
 
-// Reads the current central-directory record: its details and its name with every "/" turned into "\".
-// minizip's status.
+// ReadCurrentRecord's status for a name flagged UTF-8 that is not valid UTF-8 or that the ANSI code page
+// cannot spell whole. Such an entry cannot be written under its own name.
+inline constexpr int kNameOutsideCodePage = -1000;
+
+// Reads the current central-directory record: its details and its name, converted from UTF-8 to the ANSI
+// code page when the record says it is UTF-8, with every "/" turned into "\". minizip's status, or
+// kNameOutsideCodePage.
 int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name);
 
 // 0 when the first entry cannot be reached, else 1 plus the steps to the next entry that do not answer

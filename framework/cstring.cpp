@@ -64,10 +64,9 @@ int CString::Find(char c, int start) const
 
 int CString::Find(const char* sub, int start) const
 {
-    if (start < 0 || start > GetLength())
+    if (!sub || start < 0 || start > GetLength())
         return -1;
-    const std::size_t at = s_.find(sub, static_cast<std::size_t>(start));
-    return at == std::string::npos ? -1 : static_cast<int>(at);
+    return fw::mbcs::FindSubstring(s_.c_str(), GetLength(), sub, start);
 }
 
 int CString::ReverseFind(char c) const

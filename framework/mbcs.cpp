@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace fw::mbcs {
 
 std::size_t CharLength(const char* s)
@@ -24,6 +26,15 @@ int FindFirst(const char* s, int length, char c, int start)
 {
     for (int i = 0; i < length; i += static_cast<int>(CharLength(s + i)))
         if (i >= start && s[i] == c)
+            return i;
+    return -1;
+}
+
+int FindSubstring(const char* s, int length, const char* sub, int start)
+{
+    const int subLength = static_cast<int>(std::strlen(sub));
+    for (int i = 0; i + subLength <= length; i += static_cast<int>(CharLength(s + i)))
+        if (i >= start && std::memcmp(s + i, sub, static_cast<std::size_t>(subLength)) == 0)
             return i;
     return -1;
 }

@@ -15,6 +15,10 @@ int FindLast(const char* s, int length, char c);
 // Index of the first character equal to the single-byte character c at or after start, or -1.
 int FindFirst(const char* s, int length, char c, int start = 0);
 
+// Index of the first occurrence of sub that starts on a character boundary at or after start, or -1. A match
+// that would begin on a trail byte is not one: "\\" never matches inside a double-byte character.
+int FindSubstring(const char* s, int length, const char* sub, int start = 0);
+
 // True if the last character of s[0..length) is the single-byte character c.
 bool EndsWith(const char* s, int length, char c);
 

@@ -30,11 +30,13 @@ TEST(BenchControls, ListsAreReadAcrossProcesses)
     const std::vector<std::vector<std::string>> rows = {
         { "OS", "Windows 7 (64 bit)" },
         { Localised("表示", "Display"), Localised("ソフト能力", "OpenGL 4.5") },
+        // Trail bytes '|' (ポ, 83 7C) and '@' (ァ, 83 40).
+        { Localised("ポァ", "Pa"), Localised("ポ|ァ", "P|a") },
         { "Empty value", "" },
     };
     std::vector<std::string> args;
     for (const auto& row : rows)
-        args.push_back(row[0] + '|' + row[1]);
+        args.push_back(row[0] + '\t' + row[1]);
     auto fixture = uidriver::Process::Start(FIXTURE_LISTS_EXE, args);
     const HWND window = uidriver::WaitForWindow({ "OFViewBenchLists", "Lists", fixture.Id() });
     ASSERT_NE(window, nullptr);
@@ -44,7 +46,7 @@ TEST(BenchControls, ListsAreReadAcrossProcesses)
     ASSERT_NE(listBox, nullptr);
     ASSERT_NE(listView, nullptr);
     EXPECT_EQ(
-        uidriver::ListBoxLines(listBox), (std::vector<std::string> { rows[0][0], rows[1][0], rows[2][0] }));
+        uidriver::ListBoxLines(listBox), (std::vector<std::string> { rows[0][0], rows[1][0], rows[2][0], rows[3][0] }));
     EXPECT_EQ(uidriver::ListViewColumns(listView), (std::vector<std::string> { "Name", "Value" }));
     EXPECT_EQ(uidriver::ListViewRows(listView), rows);
     EXPECT_TRUE(uidriver::PollUntil([&] { return uidriver::IsForeground(listView); }))

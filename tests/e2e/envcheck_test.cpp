@@ -207,8 +207,8 @@ TEST(EnvironmentCheck, Windows8CloseEndsTheRunWithoutExtracting)
     const auto launcher = bench.Start();
     const HWND dialog = WaitForCheckDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no check dialog";
-    // Nothing but the folder itself exists yet: the extraction comes after the check.
-    EXPECT_EQ(uidriver::ListTree(bench.ExtractionFolder()), std::vector<std::string>{});
+    // Nothing but the folder and the run's marker exists yet: the extraction comes after the check.
+    EXPECT_EQ(uidriver::ListTree(bench.ExtractionFolder()), std::vector<std::string>{kRunMarkerName});
     EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
     EXPECT_EQ(launcher.ExitCode(), 0u);

@@ -1,7 +1,10 @@
 #pragma once
-// What the end-to-end tests know of the launcher's progress dialog, and how long a whole run may take.
+// What the end-to-end tests know of the launcher's progress dialog, how long a whole run may take, and
+// the marker of a live run.
 #include "poll.h"
 
 inline constexpr int kProgressBarId = 1000;
 inline constexpr int kCancelButtonId = 1002;
 inline constexpr uidriver::Timeout kRunTimeout{60000};
+// The file a run makes first in its extraction folder and holds while it runs.
+inline constexpr char kRunMarkerName[] = "OFViewOpen.run";

@@ -59,12 +59,14 @@ const Package& ThePackage()
     return package;
 }
 
-// What the launcher's temporary folder holds while the viewer runs: the extraction folder, complete.
+// What the launcher's temporary folder holds while the viewer runs: the extraction folder, complete, with
+// the run's marker.
 std::vector<std::string> TemporaryFolderDuringTheRun()
 {
-    std::vector<std::string> tree { "tempPath\\" };
+    std::vector<std::string> tree { "tempPath\\", std::string("tempPath\\") + kRunMarkerName };
     for (const std::string& entry : ThePackage().tree)
         tree.push_back("tempPath\\" + entry);
+    std::sort(tree.begin(), tree.end());
     return tree;
 }
 

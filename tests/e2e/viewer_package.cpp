@@ -28,7 +28,9 @@ void MakeViewerFolder(const std::string& folder, const ViewerPackageOptions& opt
     }
 }
 
-void Pack(const std::string& folder, const std::string& package, const std::string& password)
+} // namespace
+
+void PackFolder(const std::string& folder, const std::string& package, const std::string& password)
 {
     std::vector<std::pair<std::string, std::string>> environment;
     if (!password.empty())
@@ -38,13 +40,11 @@ void Pack(const std::string& folder, const std::string& package, const std::stri
         throw std::runtime_error("the package producer failed");
 }
 
-} // namespace
-
 void MakeViewerPackage(const std::string& packagePath, const std::string& workFolder,
                        const ViewerPackageOptions& options)
 {
     MakeViewerFolder(workFolder, options);
-    Pack(workFolder, packagePath, options.password);
+    PackFolder(workFolder, packagePath, options.password);
 }
 
 ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options, const std::string& temporaryFolder)

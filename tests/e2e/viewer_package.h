@@ -20,6 +20,9 @@ struct ViewerPackageOptions {
     std::string password = {};
 };
 
+// Packs folder's contents into package with the package producer; password empty: its built-in one.
+void PackFolder(const std::string& folder, const std::string& package, const std::string& password = {});
+
 // Makes the package at packagePath with the package producer from a viewer folder it makes in workFolder.
 void MakeViewerPackage(const std::string& packagePath, const std::string& workFolder,
                        const ViewerPackageOptions& options);

@@ -21,7 +21,16 @@ void AppendQuoted(std::string& line, const std::string& arg)
     }
     line += '"';
     std::size_t backslashes = 0;
-    for (char c : arg) {
+    for (std::size_t i = 0; i < arg.size(); ++i) {
+        const char c = arg[i];
+        // A double-byte character goes whole: its trail byte may be 0x5C, which is no backslash.
+        if (::IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < arg.size()) {
+            line.append(backslashes, '\\');
+            backslashes = 0;
+            line.append(arg, i, 2);
+            ++i;
+            continue;
+        }
         if (c == '\\') {
             ++backslashes;
             continue;

@@ -47,6 +47,30 @@ TEST(DeleteFolderTree, RemovesANestedTree)
     }
 }
 
+// Code page 932 names whose last byte is 0x5C: 表 (95 5C), ソ (83 5C), 能 (94 5C); 表示 shares 表's first
+// character. A separator search by bytes takes such a folder for one ending in "\\", and its search pattern
+// then finds the folder itself (endless recursion) and the sibling.
+TEST(DeleteFolderTree, NamesWithTrailByte5CAtEveryDepth)
+{
+    if (::GetACP() != 932)
+        GTEST_SKIP() << "needs code page 932";
+    ScratchFolder scratch;
+    const CString sibling = scratch.AddFolder("\x95\x5C\x8E\xA6");
+    const CString siblingFile = scratch.AddFile("\x95\x5C\x8E\xA6\\kept.txt", "kept");
+    for (const char* suffix : {"", "\\"}) {
+        const CString tree = scratch.AddFolder("\x95\x5C");
+        scratch.AddFolder("\x95\x5C\\\x83\x5C");
+        scratch.AddFile("\x95\x5C\\\x83\x5C\\\x94\x5C", "ends in 0x5C");
+        scratch.AddFile("\x95\x5C\\\x83\x5C\\a.txt", "a");
+        scratch.AddFolder("\x95\x5C\\\x83\x5C\\\x94\x5C\x94\x5C");
+        EXPECT_TRUE(DeleteFolderTree(tree + suffix)) << "suffix '" << suffix << "'";
+        EXPECT_FALSE(Exists(tree));
+        EXPECT_TRUE(Exists(siblingFile));
+    }
+    EXPECT_TRUE(DeleteFolderTree(sibling));
+    EXPECT_FALSE(Exists(sibling));
+}
+
 TEST(DeleteFolderTree, AMissingFolderCountsAsDeleted)
 {
     ScratchFolder scratch;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the interop packages the archive tests read: the same small tree packed by Info-ZIP (classic and
-# Zip64) and by 7-Zip with ZipCrypto, plus names with backslashes and Shift-JIS names.
+# Zip64) and by 7-Zip with ZipCrypto, plus names with backslashes, Shift-JIS names and UTF-8-flagged names.
 # Usage: make_peer_fixtures.sh <output folder> <password>
 set -euo pipefail
 out=$1
@@ -33,3 +33,10 @@ sjis=$stage/sjis
 mkdir -p "$sjis/$(printf '\x95\x5c')"
 printf 'shift-jis' > "$sjis/$(printf '\x95\x5c')/$(printf '\x83\x5c').txt"
 (cd "$sjis" && LC_ALL=C zip -q -X -r -D -P "$password" "$out/sjis.zip" "$(printf '\x95\x5c')")
+
+# 7-Zip's UTF-8 names (general-purpose bit 11): "データ/点群.txt" and "Ærø.txt".
+utf8=$stage/utf8
+mkdir -p "$utf8/データ"
+printf 'utf-8 name' > "$utf8/データ/点群.txt"
+printf 'latin' > "$utf8/Ærø.txt"
+(cd "$utf8" && LC_ALL=C.UTF-8 7z a -bd -tzip -mcu=on -p"$password" -mem=ZipCrypto "$out/utf8.zip" データ Ærø.txt >/dev/null)

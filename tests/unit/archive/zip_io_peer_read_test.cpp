@@ -1,5 +1,6 @@
 // Packages written by Info-ZIP and 7-Zip, read through skZipIO.
 #include "archive/zip_io.h"
+#include "archive/zip_io_ex.h"
 
 #include "archive_test_support.h"
 #include "tests/unit/support/scratch_folder.h"
@@ -139,6 +140,34 @@ TEST(PeerPackageEntries, ShiftJisNamesWithBackslashTrailBytesUnderCodePage932)
     EXPECT_EQ(archive_test::ListTree(scratch.Path()),
               (std::vector<std::string>{"\x95\x5C\\", "\x95\x5C\\\x83\x5C.txt"}));
     EXPECT_EQ(ReadBytes(scratch["\x95\x5C\\\x83\x5C.txt"]), "shift-jis");
+}
+
+// Names flagged UTF-8 are written in the ANSI code page; one it cannot spell is refused, never written
+// under a garbled name. "データ\\点群.txt" exists in code page 932 only, "Ærø.txt" in 1252 only.
+TEST(PeerPackageEntries, Utf8FlaggedNamesInTheAnsiCodePageOrRefused)
+{
+    const bool japanese = ::GetACP() == 932;
+    ScratchFolder scratch;
+    skZipIOEx zip;
+    zip.SetPassword(FIXTURE_PASSWORD);
+    ASSERT_TRUE(zip.Open(Peer("utf8.zip")));
+    const int count = zip.GetEntryCount();
+    ASSERT_EQ(count, 3) << "the folder entry, its file and Ærø.txt";
+    int refused = 0;
+    for (int i = 0; i < count; ++i)
+        refused += zip.ExtractIndex(i, scratch.Path()) ? 0 : 1;
+    zip.Close();
+    const std::string data = "\x83\x66\x81\x5B\x83\x5E\\";
+    const std::string file = data + "\x93\x5F\x8C\x51.txt";
+    if (japanese) {
+        EXPECT_EQ(refused, 1);
+        EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string>{data, file}));
+        EXPECT_EQ(ReadBytes(scratch[file.c_str()]), "utf-8 name");
+    } else {
+        EXPECT_EQ(refused, 2);
+        EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string>{"\xC6r\xF8.txt"}));
+        EXPECT_EQ(ReadBytes(scratch["\xC6r\xF8.txt"]), "latin");
+    }
 }
 
 TEST(PeerPackageEntries, WrongPasswordNeverGivesTheBytes)

@@ -24,6 +24,31 @@ TEST(Mbcs, ReverseFindSkipsTrailBytesInDoubleByteCodePage)
     EXPECT_EQ(CString(kHyo).Find('\\'), -1);
 }
 
+// A substring search must not match inside a character: "表" (95 5C) holds a backslash, "ポ" (83 7C) holds '|'
+// and "ア" (83 41) holds 'A'.
+TEST(Mbcs, FindSubstringMatchesOnlyWholeCharacters)
+{
+    if (!IsJapaneseCodePage())
+        GTEST_SKIP() << "needs code page 932";
+    const struct {
+        const char* text;
+        const char* sub;
+        int expected;
+    } cases[] = {
+        {"C:\\\x95\x5C\\x", "\\", 2},
+        {"\x95\x5C", "\\", -1},
+        {"\x95\x5C\\x", "\\x", 2},
+        {"\x83\x7C|", "|", 2},
+        {"\x83\x41" "A", "A", 2},
+        {"\x83\x41", "A", -1},
+        {"\x95\x5C\x8E\xA6", "\x95\x5C", 0},
+        {"a\x95\x5C", "\x5C", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CString(c.text).Find(c.sub), c.expected) << "sub '" << c.sub << "'";
+    EXPECT_EQ(CString("\x95\x5C\\\x95\x5C\\").Find("\\", 3), 5);
+}
+
 TEST(Mbcs, ReverseFindInSingleByteCodePage)
 {
     if (IsJapaneseCodePage())

@@ -1,0 +1,20 @@
+#pragma once
+// Extraction folders that runs which ended without their clean-up left behind (a crash, a kill, a log-off,
+// a file still open) hold decrypted files: the next run deletes them. Only folders that carry a run's
+// marker no live run holds are touched, under the names the launcher gives its folders, in the temporary
+// folder and in folders users chose for earlier runs.
+#include "framework/cstring.h"
+#include "framework/cstringarray.h"
+#include "framework/unique_handle.h"
+
+// Deletes, in the background, every ended run's folder in temporaryFolder and in the remembered chosen
+// folders, and forgets a chosen folder that holds none any more. Waits for the work at most a moment; the
+// rest goes on beside the run (and what is left when the process ends waits for the next run). Returns
+// the worker's handle, or an empty one when the work was done at once or could not be started.
+fw::UniqueKernelHandle ReclaimLeftovers(const CString& temporaryFolder);
+
+// Remembers a folder the user chose, so that a later run looks there too.
+void RememberChosenFolder(const CString& folder);
+
+// The remembered chosen folders.
+CStringArray RememberedChosenFolders();

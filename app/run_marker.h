@@ -1,0 +1,24 @@
+#pragma once
+// The mark a run leaves on the extraction folder it made: a file made first in the folder and held open by
+// the run without delete sharing. While the run lives no one else can open the file for deletion; the
+// system closes the handle when the process ends, however it ends. A later run can therefore tell a folder
+// of a run that has ended (reclaimable) from a live run's folder and from a folder that is not ours at all.
+#include "framework/cstring.h"
+#include "framework/unique_handle.h"
+
+class RunMarker {
+public:
+    // Makes the marker in folder and holds it; false when it cannot be made.
+    bool Create(const CString& folder);
+    // Lets the marker go, so that the clean-up can delete it with the rest of the folder.
+    void Release() { m_file.Reset(); }
+
+private:
+    fw::UniqueFileHandle m_file;
+};
+
+// True when folder holds a run's marker, whether or not its run still lives.
+bool CarriesRunMarker(const CString& folder);
+
+// True when folder is a real folder (not a link) holding a marker that is a plain file no live run holds.
+bool IsEndedRunFolder(const CString& folder);
