@@ -10,7 +10,7 @@ constexpr int kMaxNameTries = 100;
 
 } // namespace
 
-CString CreateFreshFolder(const CString& folder)
+CString CreateFreshFolder(const CString& folder, const SECURITY_ATTRIBUTES* security)
 {
     for (int n = 1; n <= kMaxNameTries; ++n) {
         CString candidate = folder;
@@ -20,11 +20,14 @@ CString CreateFreshFolder(const CString& folder)
             candidate += suffix;
         }
         // Success only when this call made the folder; an existing one is someone else's.
-        const int result = ::SHCreateDirectoryExA(nullptr, candidate, nullptr);
+        const int result = ::SHCreateDirectoryExA(nullptr, candidate, security);
         if (result == ERROR_SUCCESS)
             return candidate;
-        if (result != ERROR_ALREADY_EXISTS && result != ERROR_FILE_EXISTS)
+        if (result != ERROR_ALREADY_EXISTS && result != ERROR_FILE_EXISTS) {
+            ::SetLastError(static_cast<DWORD>(result));
             return CString();
+        }
     }
+    ::SetLastError(ERROR_ALREADY_EXISTS);
     return CString();
 }

@@ -4,12 +4,14 @@
 #include "app/environment_check.h"
 #include "app/extraction_destination.h"
 #include "app/extraction_folder.h"
+#include "app/failure_log.h"
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
 #include "app/leftover_reclaim.h"
 #include "app/module_paths.h"
 #include "app/package_extraction.h"
 #include "app/package_size.h"
+#include "app/private_folder_access.h"
 #include "app/profile_extraction.h"
 #include "app/viewer_launch.h"
 #include "framework/ansi_path.h"
@@ -58,7 +60,7 @@ bool LaunchSequence::RefuseBesideRunningViewer()
     const fw::UniqueKernelHandle mutex(::OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kViewerMutexName));
     if (!mutex)
         return false;
-    ReportAlreadyRunning();
+    ReportAlreadyRunning("check for a running viewer");
     return true;
 }
 
@@ -72,7 +74,7 @@ bool LaunchSequence::RefuseBesideRunningLauncher()
         return false;
     if (m_launcherMutex && WaitForLauncherCleaningUp())
         return false;
-    ReportAlreadyRunning();
+    ReportAlreadyRunning("check for another launcher");
     return true;
 }
 
@@ -87,10 +89,17 @@ bool LaunchSequence::WaitForLauncherCleaningUp()
     return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
 
-void LaunchSequence::ReportAlreadyRunning()
+void LaunchSequence::ReportAlreadyRunning(const char* step)
 {
+    WriteFailureLog({ step });
     // This text always comes from the executable itself, not from a satellite resource module.
     AfxMessageBox(LoadResourceString(AfxGetInstanceHandle(), IDS_ALREADY_RUNNING), MB_OK | MB_ICONSTOP);
+}
+
+void LaunchSequence::ReportFailure(UINT message, const RunFailure& failure)
+{
+    WriteFailureLog(failure);
+    AfxMessageBox(message);
 }
 
 bool LaunchSequence::LocatePackage()
@@ -98,18 +107,19 @@ bool LaunchSequence::LocatePackage()
     const std::optional<CString> folder = GetModuleFolder();
     if (!folder) {
         // No narrow call can reach the launcher's folder: a package beside it would be called missing.
-        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        ReportFailure(IDS_EXTRACTION_FAILED,
+            { "find the launcher's folder", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
         return false;
     }
     m_packagePath = *folder;
     AppendSeparator(m_packagePath);
     m_packagePath += kPackageFileName;
     if (!::PathFileExistsA(m_packagePath) || ::PathIsDirectoryA(m_packagePath)) {
-        AfxMessageBox(IDS_PACKAGE_MISSING);
+        ReportFailure(IDS_PACKAGE_MISSING, { "find the package" });
         return false;
     }
     if (!GetPackageSize(m_packagePath, m_packageSize) || m_packageSize == 0) {
-        AfxMessageBox(IDS_PACKAGE_INVALID);
+        ReportFailure(IDS_PACKAGE_INVALID, { "measure the package" });
         return false;
     }
     return true;
@@ -131,7 +141,8 @@ bool LaunchSequence::ProposeExtractionFolder()
         = length == 0 || length >= MAX_PATH ? std::nullopt : fw::AnsiPath(std::wstring(temporary, length));
     if (!spelling) {
         // Without a temporary folder the narrow calls can name there is nowhere to extract the package to.
-        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        ReportFailure(IDS_EXTRACTION_FAILED,
+            { "find the temporary folder", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
         return false;
     }
     m_temporaryFolder = *spelling;
@@ -159,11 +170,20 @@ bool LaunchSequence::ConfirmExtractionFolder()
 
 bool LaunchSequence::PrepareExtractionFolder()
 {
+    // Others must not read or plant files in it: without its access list nothing is extracted.
+    PrivateFolderAccess access;
+    if (!access.Attributes()) {
+        ReportFailure(IDS_EXTRACTION_FAILED,
+            { "make the extraction folder's access list", "", ErrorSource::Win32,
+                static_cast<long>(access.Error()) });
+        return false;
+    }
     // A folder that was there before could hold files the deletion afterwards must not touch: the run
     // extracts only into a folder it made itself.
-    m_extractionFolder = CreateFreshFolder(m_extractionFolder);
+    m_extractionFolder = CreateFreshFolder(m_extractionFolder, access.Attributes());
     if (m_extractionFolder.IsEmpty()) {
-        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        ReportFailure(IDS_EXTRACTION_FAILED,
+            { "make the extraction folder", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
         return false;
     }
     // Without its marker the folder is still this run's; only a later run could not reclaim it.
@@ -186,7 +206,7 @@ void LaunchSequence::ExtractAndLaunch()
 
     const int total = CountPackageEntries(m_packagePath);
     if (total == 0) {
-        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        ReportFailure(IDS_EXTRACTION_FAILED, { ExtractionStepText(ExtractionStep::OpenPackage) });
         return;
     }
     ExtractionJob job{0, 0, total, m_packagePath, m_destination, &m_progress.m_bCancel};
@@ -195,9 +215,12 @@ void LaunchSequence::ExtractAndLaunch()
         return;
     // The viewer never runs on a partial or damaged tree.
     if (!extractedWhole) {
-        AfxMessageBox(IDS_EXTRACTION_FAILED);
+        ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(job.firstFailure));
         return;
     }
     m_progress.ShowWindow(SW_HIDE);
-    RunViewer(m_extractionFolder, m_useWin32Viewer);
+    if (RunViewer(m_extractionFolder, m_useWin32Viewer))
+        RemoveFailureLog();
+    else
+        WriteFailureLog({ "start the viewer", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
 }

@@ -3,6 +3,7 @@
 // beside the launcher, chooses the viewer, extracts the package into a folder of its own behind the
 // progress dialog, starts the viewer and waits for it, and deletes the folder. Every failure the user
 // must know of is shown in a message box and ends the run.
+#include "app/failure_log.h"
 #include "app/run_marker.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
@@ -23,7 +24,9 @@ private:
     // Waits, for a bounded time, for a launcher that only deletes what it extracted; true once it ended.
     bool WaitForLauncherCleaningUp();
     void CleanUp();
-    static void ReportAlreadyRunning();
+    static void ReportAlreadyRunning(const char* step);
+    // Logs why the run failed, then tells the user.
+    static void ReportFailure(UINT message, const RunFailure& failure);
     bool LocatePackage();
     void ChooseViewer();
     bool ProposeExtractionFolder();

@@ -33,8 +33,11 @@ bool ExtractBehindProgress(HWND progressBar, ExtractionJob& job)
     if (progressBar)
         ::SendMessageA(progressBar, PBM_SETRANGE32, 0, job.total);
     fw::UniqueKernelHandle worker;
-    if (!StartWorker(job, worker))
+    if (!StartWorker(job, worker)) {
+        job.firstFailure
+            = { ExtractionStep::StartWorker, ErrorSource::Win32, static_cast<long>(::GetLastError()) };
         return false;
+    }
     FollowExtraction(worker.Get(), job, progressBar);
     return job.failed == 0 && job.processed == job.total;
 }

@@ -11,6 +11,7 @@ int CountPackageEntries(const CString& packagePath);
 
 // Sets the bar's range to the job's total, runs the job on a worker thread and, until that thread has
 // ended, keeps this thread's messages moving and the bar following the entries handled so far. A bar
-// without a window is skipped; a worker that cannot be started leaves the job undone. True when every
-// entry reached the disk whole (never after a cancel that skipped entries).
+// without a window is skipped; a worker that cannot be started leaves the job undone, with the reason as
+// its first failure. True when every entry reached the disk whole (never after a cancel that skipped
+// entries).
 bool ExtractBehindProgress(HWND progressBar, ExtractionJob& job);

@@ -16,7 +16,7 @@ CString ViewerPath(const CString& extractionFolder, bool useWin32Viewer)
     return path + "\\" + kViewerFileName;
 }
 
-void RunViewer(const CString& extractionFolder, bool useWin32Viewer)
+bool RunViewer(const CString& extractionFolder, bool useWin32Viewer)
 {
     const CString viewer = ViewerPath(extractionFolder, useWin32Viewer);
     // The path is named as the program to run, and quoted as the command line's first word, so that a
@@ -30,8 +30,8 @@ void RunViewer(const CString& extractionFolder, bool useWin32Viewer)
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started{};
     if (!::CreateProcessA(viewer, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                          nullptr, &startup, &started))
-        return;
+            nullptr, &startup, &started))
+        return false;
     const fw::UniqueKernelHandle process(started.hProcess);
     {
         const fw::UniqueKernelHandle primaryThread(started.hThread);
@@ -39,4 +39,5 @@ void RunViewer(const CString& extractionFolder, bool useWin32Viewer)
     }
     // No messages are handled from here on: the progress dialog is hidden while the viewer runs.
     ::WaitForSingleObject(process.Get(), INFINITE);
+    return true;
 }

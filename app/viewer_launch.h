@@ -6,5 +6,6 @@
 CString ViewerPath(const CString& extractionFolder, bool useWin32Viewer);
 
 // Starts the viewer without arguments, hands it the foreground as soon as it has a window and returns when
-// it has ended. A viewer that cannot be started returns at once, without a message.
-void RunViewer(const CString& extractionFolder, bool useWin32Viewer);
+// it has ended. A viewer that cannot be started returns false at once, without a message, with the reason
+// in GetLastError.
+bool RunViewer(const CString& extractionFolder, bool useWin32Viewer);

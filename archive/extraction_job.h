@@ -1,6 +1,9 @@
 #pragma once
 // The block the launcher hands to the extraction worker. The launcher writes every field before the
-// worker starts; afterwards the loop threads raise `processed` and `failed`, and the launcher only reads them.
+// worker starts; afterwards the loop threads raise `processed` and `failed` and record the first failure,
+// and the launcher only reads them.
+#include "archive/extraction_failure.h"
+
 #include <windows.h>
 
 struct ExtractionJob {
@@ -15,4 +18,8 @@ struct ExtractionJob {
     const char* destination;
     // Nonzero: the entry numbers not yet begun are skipped. May be null.
     const volatile LONG* cancelFlag;
+    // -1 until a failing entry number claims it with InterlockedCompareExchange; only the claiming thread
+    // writes `firstFailure`, and the launcher reads it once the worker has ended.
+    volatile LONG firstFailedNumber = -1;
+    ExtractionFailure firstFailure = {};
 };

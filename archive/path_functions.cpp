@@ -49,8 +49,15 @@ bool MakeFolder(const char* folder)
 {
     if (IsFolder(folder))
         return true;
-    // Another thread may create the same folder between the test and the call.
-    return ::CreateDirectoryA(folder, nullptr) || IsFolder(folder);
+    if (::CreateDirectoryA(folder, nullptr))
+        return true;
+    // Another thread may create the same folder between the test and the call. The reason of a real
+    // failure is kept for the caller.
+    const DWORD error = ::GetLastError();
+    if (IsFolder(folder))
+        return true;
+    ::SetLastError(error);
+    return false;
 }
 
 } // namespace

@@ -62,11 +62,13 @@ int CountEntries(unzFile reader)
 }
 
 EntryCopy CopyCurrentEntry(unzFile reader, const char* password, ZPOS64_T size,
-                           const std::function<bool(const char* data, unsigned size)>& write)
+    const std::function<bool(const char* data, unsigned size)>& write, int* zipStatus)
 {
     std::vector<char> buffer(kCopyBlock);
     const int opened
         = password && *password ? unzOpenCurrentFilePassword(reader, password) : unzOpenCurrentFile(reader);
+    if (zipStatus)
+        *zipStatus = opened;
     if (opened != UNZ_OK)
         return EntryCopy::NotOpened;
     EntryCopy result = EntryCopy::Complete;
@@ -80,6 +82,8 @@ EntryCopy CopyCurrentEntry(unzFile reader, const char* password, ZPOS64_T size,
             break;
         }
         if (read < 0) {
+            if (zipStatus)
+                *zipStatus = read;
             result = EntryCopy::ReadFailed;
             break;
         }

@@ -23,6 +23,7 @@ enum class EntryCopy { NotOpened, Complete, ReadFailed, WriteFailed, CrcMismatch
 
 // Opens the current entry (with the password unless it is empty), hands its data to `write` in blocks
 // until the entry is exhausted, a read fails or `write` answers false, and closes the entry. Data that end
-// before `size`, the entry's recorded size, count as a failed read.
+// before `size`, the entry's recorded size, count as a failed read. `zipStatus`, when given, receives the
+// zip library's status of a failed open or read (0 for data that ended early).
 EntryCopy CopyCurrentEntry(unzFile reader, const char* password, ZPOS64_T size,
-                           const std::function<bool(const char* data, unsigned size)>& write);
+    const std::function<bool(const char* data, unsigned size)>& write, int* zipStatus = nullptr);

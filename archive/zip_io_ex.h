@@ -1,6 +1,8 @@
 #pragma once
 // skZipIOEx: counts a package's entries and extracts one entry by its number. The parallel extraction
 // loop gives every entry number an object of its own, so no reader is ever shared between threads.
+#include "archive/extraction_failure.h"
+
 #include <memory>
 
 struct skZipIOExState;
@@ -24,6 +26,8 @@ public:
     // whole: its record read, its name accepted, its folders and file made, its data read, decrypted and
     // written in full and their CRC-32 matched.
     bool ExtractCurrent(const char* folder);
+    // Why the last ExtractIndex or ExtractCurrent that answered false failed.
+    const ExtractionFailure& LastFailure() const;
 
 private:
     std::unique_ptr<skZipIOExState> state_;

@@ -16,6 +16,8 @@
 #include "window_find.h"
 #include "window_state.h"
 
+#include "tests/unit/support/folder_access.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,6 +148,7 @@ TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)
     EXPECT_TRUE(bench.ViewerSawThePackageWhole());
     const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
     ASSERT_NE(viewerWindow, nullptr);
+    EXPECT_EQ(WhyNotPrivate((chosen + "\\OFViewOpen-extract-2").c_str()), "");
     EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
 

@@ -14,6 +14,8 @@
 #include "window_find.h"
 #include "window_state.h"
 
+#include "tests/unit/support/folder_access.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -103,6 +105,7 @@ TEST_P(FullRun, StartsTheViewerWaitsForItAndCleansUp)
         EXPECT_NE(progress, nullptr);
         EXPECT_FALSE(uidriver::IsVisible(progress)) << "the progress dialog stays up beside the viewer";
         EXPECT_TRUE(uidriver::FolderExists(bench.ExtractionFolder()));
+        EXPECT_EQ(WhyNotPrivate(bench.ExtractionFolder().c_str()), "");
         EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
     }
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";

@@ -1,9 +1,11 @@
 // Packages the launcher cannot extract whole: damaged bytes, a drive that fills up during the extraction,
 // entry names that lead out of the extraction folder. Each run must end in the message that the
-// extraction failed, with no viewer started, no crash, and nothing left behind.
+// extraction failed, with no viewer started, no crash, nothing left behind, and a failure log that says
+// why.
 #include "case_tally.h"
 #include "catalogue_text.h"
 #include "disk.h"
+#include "failure_log_file.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
@@ -43,9 +45,10 @@ std::vector<HWND> VisibleWindows()
 }
 
 // Runs the launcher, expects the message that the extraction failed, answers it and expects the run to
-// end cleanly: no viewer, no extraction folder, no window left on the screen.
-void ExpectFailedExtraction(const ViewerPackageBench& bench)
+// end cleanly: no viewer, no extraction folder, no window left on the screen, the reason in the log.
+void ExpectFailedExtraction(const ViewerPackageBench& bench, const LoggedReason& reason)
 {
+    ForgetFailureLog();
     const auto windowsBefore = VisibleWindows();
     const auto launcher = bench.Start();
     HWND box = nullptr;
@@ -67,6 +70,7 @@ void ExpectFailedExtraction(const ViewerPackageBench& bench)
     EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started";
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "the extraction folder stayed";
     EXPECT_EQ(VisibleWindows(), windowsBefore) << "a window stayed on the screen";
+    ExpectLogged(reason);
 }
 
 // The test viewer's package as the producer makes it, once per test program; damaged copies of it are
@@ -111,51 +115,66 @@ struct DamageCase {
     const std::string& (*package)();
     // Null: the package as it is.
     void (*damage)(std::string& bytes, const ZipLayout& layout);
+    LoggedReason reason;
 };
 
+const LoggedReason kUnopened { { "open the package" }, "", "" };
+// The zip library does not check a password: another one decrypts into data that fail in one of these.
+const std::vector<std::string> kGarbledDataSteps
+    = { "read the entry's data", "read the entry's data to its recorded size", "match the entry's CRC-32" };
+
 const DamageCase kDamages[] = {
-    {"truncated inside the first entry's data", GoodPackage,
+    { "truncated inside the first entry's data", GoodPackage,
         [](std::string& b, const ZipLayout& l) {
             Truncate(b, l.entries.front().data + l.entries.front().compressedSize / 2);
-        }},
-    {"truncated inside the central directory", GoodPackage,
-        [](std::string& b, const ZipLayout& l) { Truncate(b, (l.centralDirectory + l.endRecord) / 2); }},
-    {"truncated just before the end record", GoodPackage,
-        [](std::string& b, const ZipLayout& l) { Truncate(b, l.endRecord); }},
-    {"truncated to 1 byte", GoodPackage, [](std::string& b, const ZipLayout&) { Truncate(b, 1); }},
-    {"no end record", GoodPackage,
-        [](std::string& b, const ZipLayout& l) { BreakSignature(b, l.endRecord); }},
-    {"bad local header signature", GoodPackage,
+        },
+        kUnopened },
+    { "truncated inside the central directory", GoodPackage,
+        [](std::string& b, const ZipLayout& l) { Truncate(b, (l.centralDirectory + l.endRecord) / 2); },
+        kUnopened },
+    { "truncated just before the end record", GoodPackage,
+        [](std::string& b, const ZipLayout& l) { Truncate(b, l.endRecord); }, kUnopened },
+    { "truncated to 1 byte", GoodPackage, [](std::string& b, const ZipLayout&) { Truncate(b, 1); },
+        kUnopened },
+    { "no end record", GoodPackage,
+        [](std::string& b, const ZipLayout& l) { BreakSignature(b, l.endRecord); }, kUnopened },
+    { "bad local header signature", GoodPackage,
         [](std::string& b, const ZipLayout& l) {
             BreakSignature(b, l.Entry("DataF\\profile.ini").localHeader);
-        }},
+        },
+        { { "open the entry's data" }, "DataF\\profile.ini", "zip -103 " } },
     // The first deflate byte after the encryption header decrypts with the header's keys alone: flipping
     // its second bit turns the block type into the reserved one, so inflating fails at once.
-    {"damaged deflate stream", GoodPackage,
+    { "damaged deflate stream", GoodPackage,
         [](std::string& b, const ZipLayout& l) {
             b[l.Entry("Win32\\ORBIS-FIELDView.exe").data + kEncryptionHeaderSize] ^= 0x02;
-        }},
+        },
+        { { "read the entry's data" }, "Win32\\ORBIS-FIELDView.exe", "zip -3 " } },
     // The low byte only: the encryption header's check byte, taken from the high byte, still agrees.
-    {"CRC-32 mismatch", GoodPackage,
+    { "CRC-32 mismatch", GoodPackage,
         [](std::string& b, const ZipLayout& l) {
             const ZipEntryLayout& entry = l.Entry("ORBIS-FIELDView.delay");
             b[entry.localHeader + kLocalCrcField] ^= 0x01;
             b[entry.centralRecord + kCentralCrcField] ^= 0x01;
-        }},
+        },
+        { { "match the entry's CRC-32" }, "ORBIS-FIELDView.delay", "zip -105 " } },
     // Both records promise 64 KiB more than the deflate stream holds: it ends before the size is reached,
     // and the zip library then skips its CRC-32 check.
-    {"stream ends before the recorded size", GoodPackage,
+    { "stream ends before the recorded size", GoodPackage,
         [](std::string& b, const ZipLayout& l) {
             const ZipEntryLayout& entry = l.Entry("Win32\\ORBIS-FIELDView.exe");
             for (const std::size_t field : {entry.localHeader + kLocalUncompressedSizeField,
                      entry.centralRecord + kCentralUncompressedSizeField})
                 WriteField32(b, field, ReadField32(b, field) + 0x10000);
-        }},
-    {"unreadable central record", GoodPackage,
+        },
+        { { "read the entry's data to its recorded size" }, "Win32\\ORBIS-FIELDView.exe", "" } },
+    { "unreadable central record", GoodPackage,
         [](std::string& b, const ZipLayout& l) {
             BreakSignature(b, l.Entry("Win32\\ORBIS-FIELDView.delay").centralRecord);
-        }},
-    {"another password", ForeignPasswordPackage, nullptr},
+        },
+        { { "read the entry's directory record" }, "", "zip " } },
+    { "another password", ForeignPasswordPackage, nullptr,
+        { kGarbledDataSteps, std::nullopt, std::nullopt } },
 };
 
 TEST(PackageFaults, DamagedPackagesFailWithoutTheViewer)
@@ -171,7 +190,7 @@ TEST(PackageFaults, DamagedPackagesFailWithoutTheViewer)
             if (c.damage)
                 c.damage(*bytes, ReadZipLayout(*bytes));
             uidriver::WriteWholeFile(damaged, *bytes);
-            ExpectFailedExtraction(ViewerPackageBench(ViewerPackageBench::CopyOf{damaged}));
+            ExpectFailedExtraction(ViewerPackageBench(ViewerPackageBench::CopyOf { damaged }), c.reason);
         });
     }
 }
@@ -254,7 +273,11 @@ TEST(PackageFaults, AFullDriveFailsAndKeepsWhatItHeld)
                 << "the package would not be extracted here";
             ASSERT_GT(ContentBytes(entries), FreeBytes(temporary.Path())) << "the package would fit";
 
-            ExpectFailedExtraction(ViewerPackageBench(ViewerPackageBench::CopyOf{package, temporary.Path()}));
+            // Whichever write meets the full drive first fails: a folder, a file or its data.
+            ExpectFailedExtraction(
+                ViewerPackageBench(ViewerPackageBench::CopyOf { package, temporary.Path() }),
+                { { "make the entry's folders", "create the entry's file", "write the entry's file" },
+                    std::nullopt, "Win32 112 " });
             EXPECT_EQ(uidriver::ListTree(SMALL_DRIVE),
                 (std::vector<std::string> { "pkgfaults-sentinel.txt", "pkgfaults-temp\\" }));
             EXPECT_EQ(uidriver::ReadWholeFile(sentinel.Path()), "the user's file");
@@ -272,6 +295,8 @@ std::string LongName()
 }
 
 const std::string kEscapedName = "pkgfaults-escaped";
+// What of a longer name the launcher reads, and names in its log.
+constexpr std::size_t kEntryNameLength = 259;
 
 const std::string kHostileNames[] = {
     "..\\" + kEscapedName,
@@ -299,7 +324,8 @@ TEST(PackageFaults, HostileEntryNamesFailWithoutWritingOutside)
                 CString((scratch / "").c_str()));
             const ViewerPackageBench bench(ViewerPackageBench::CopyOf{package});
             const auto before = uidriver::ListTree(bench.WorkingFolder());
-            ExpectFailedExtraction(bench);
+            ExpectFailedExtraction(
+                bench, { { "accept the entry's name" }, name.substr(0, kEntryNameLength), "" });
             EXPECT_EQ(uidriver::ListTree(bench.WorkingFolder()), before);
             for (const std::string& root : {std::string("C:\\"), driveRoot})
                 EXPECT_FALSE(uidriver::FileExists(root + kEscapedName)) << root;

@@ -4,6 +4,7 @@
 #include "case_tally.h"
 #include "catalogue_text.h"
 #include "disk.h"
+#include "failure_log_file.h"
 #include "held_threads.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
@@ -107,6 +108,7 @@ const RaceCase kRaces[] = {
 
 void RunRace(const RaceCase& c)
 {
+    PlantFailureLog();
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { ThePackage().path });
     const uidriver::Process first = bench.Start();
     ::Sleep(c.secondAfterMs);
@@ -138,6 +140,7 @@ void RunRace(const RaceCase& c)
     EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(uidriver::MessageBoxIcon::Error));
     EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
     EXPECT_TRUE(refused->Wait()) << "the refusing launcher did not end after OK";
+    ExpectLogged({ { "check for a running viewer", "check for another launcher" }, "", "" });
 
     const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
     ASSERT_NE(viewer, nullptr) << "the first launcher's viewer did not start";
@@ -150,6 +153,7 @@ void RunRace(const RaceCase& c)
     EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
     EXPECT_TRUE(running.Wait(kRunTimeout)) << "the first launcher did not end after its viewer";
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "the extraction folder stayed";
+    EXPECT_FALSE(ReadFailureLog()) << "the run that reached its viewer left a failure log";
 }
 
 TEST(RunFaults, ASecondLauncherRefusesAndLeavesTheFirstRunAlone)
@@ -189,6 +193,7 @@ std::vector<std::string> WhatHoldsTheLink(const std::string& linkPath)
 
 void RunLink(const LinkCase& c)
 {
+    PlantFailureLog();
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { ThePackage().path });
     const std::string precious = bench.WorkingFolder() + "\\precious";
     uidriver::MakeFolders(precious + "\\inner");
@@ -208,6 +213,7 @@ void RunLink(const LinkCase& c)
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after its viewer";
     for (const auto& [name, content] : kPreciousFiles)
         EXPECT_EQ(uidriver::ReadWholeFile(precious + "\\" + name), content) << name;
+    EXPECT_FALSE(ReadFailureLog()) << "the run that reached its viewer left a failure log";
     // The link is removed itself, or, where the platform will not open a link as a link, left behind
     // with the folders that hold it; every extracted file goes either way.
     const std::vector<std::string> left = bench.TemporaryContents();
@@ -263,6 +269,7 @@ std::vector<CancelCase> CancelCases(unsigned seed)
 
 void RunCancel(const CancelCase& c)
 {
+    ForgetFailureLog();
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { ThePackage().path });
     const uidriver::Process launcher = bench.Start();
     const HWND dialog = uidriver::PollUntil([&] { return FindProgressDialog(launcher.Id()); }, kRunTimeout);
@@ -298,6 +305,7 @@ void RunCancel(const CancelCase& c)
     ASSERT_TRUE(launcher.Wait(Timeout { 0 })) << "the launcher did not end after Cancel";
     EXPECT_TRUE(bench.TemporaryContents().empty())
         << "the extraction folder stayed: " << TopOf(bench.TemporaryContents());
+    EXPECT_FALSE(ReadFailureLog()) << "Cancel is no failure, yet it left a log";
 }
 
 TEST(RunFaults, CancelAtAnyMomentEndsWithoutViewerAndWithoutFolder)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -52,6 +53,8 @@ public:
 
     volatile LONG& Processed() { return job_.processed; }
     LONG Failed() const { return job_.failed; }
+    LONG FirstFailedNumber() const { return job_.firstFailedNumber; }
+    const ExtractionFailure& FirstFailure() const { return job_.firstFailure; }
     void SetPackage(const CString& package) { package_ = package; }
 
     // The destination holds exactly these entries, byte for byte.
@@ -135,35 +138,87 @@ struct FailureCase {
     const char* what;
     // Spoils the package, or the second of its three entries.
     std::function<void(LoopFixture&)> spoil;
+    // The number and entry the first failure names, and the steps it may name: decrypting with another
+    // password gives garbage that fails in one of several ways.
+    LONG number;
+    const char* entry;
+    std::vector<ExtractionStep> steps;
 };
 
 const FailureCase kFailures[] = {
-    {"unreadable central record",
-     [](LoopFixture& loop) { archive_test::DamageEntry(loop.Package(), 1, archive_test::EntryDamage::CentralSignature); }},
-    {"CRC mismatch", [](LoopFixture& loop) { archive_test::DamageEntry(loop.Package(), 1, archive_test::EntryDamage::Crc); }},
-    {"damaged data", [](LoopFixture& loop) { archive_test::DamageEntry(loop.Package(), 1, archive_test::EntryDamage::Data); }},
-    {"output file not created",
-     [](LoopFixture& loop) { ::CreateDirectoryA(loop.Destination() + "file1.bin", nullptr); }},
-    {"wrong password",
-     [](LoopFixture& loop) {
-         loop.SetPackage(loop.Scratch()["other-password.qpk"]);
-         archive_test::WritePackage(loop.Package(), Files("", 3, 1000), loop.Scratch()["work\\"], "another password");
-     }},
-    {"package gone", [](LoopFixture& loop) { loop.SetPackage(loop.Scratch()["missing.qpk"]); }},
+    { "unreadable central record",
+        [](LoopFixture& loop) {
+            archive_test::DamageEntry(loop.Package(), 1, archive_test::EntryDamage::CentralSignature);
+        },
+        1, "", { ExtractionStep::ReadRecord } },
+    { "CRC mismatch",
+        [](LoopFixture& loop) {
+            archive_test::DamageEntry(loop.Package(), 1, archive_test::EntryDamage::Crc);
+        },
+        1, "file1.bin", { ExtractionStep::CheckCrc } },
+    { "damaged data",
+        [](LoopFixture& loop) {
+            archive_test::DamageEntry(loop.Package(), 1, archive_test::EntryDamage::Data);
+        },
+        1, "file1.bin", { ExtractionStep::ReadData, ExtractionStep::ShortData, ExtractionStep::CheckCrc } },
+    { "output file not created",
+        [](LoopFixture& loop) { ::CreateDirectoryA(loop.Destination() + "file1.bin", nullptr); }, 1,
+        "file1.bin", { ExtractionStep::MakeFile } },
+    { "wrong password",
+        [](LoopFixture& loop) {
+            loop.SetPackage(loop.Scratch()["other-password.qpk"]);
+            archive_test::WritePackage(
+                loop.Package(), Files("", 3, 1000), loop.Scratch()["work\\"], "another password");
+        },
+        0, "file0.bin", { ExtractionStep::ReadData, ExtractionStep::ShortData, ExtractionStep::CheckCrc } },
+    { "package gone", [](LoopFixture& loop) { loop.SetPackage(loop.Scratch()["missing.qpk"]); }, 0, "",
+        { ExtractionStep::OpenPackage } },
 };
 
 class FailedEntry : public ::testing::TestWithParam<FailureCase> {};
 
-// One thread takes the numbers in order: the first failure is counted and nothing after it is begun.
-TEST_P(FailedEntry, IsCountedAndStopsTheLoop)
+// One thread takes the numbers in order: the first failure is counted, nothing after it is begun, and
+// the job says why it failed.
+TEST_P(FailedEntry, IsCountedStopsTheLoopAndIsExplained)
 {
+    const FailureCase& param = GetParam();
     const std::vector<PackageEntry> entries = Files("", 3, 1000);
     LoopFixture loop(entries);
-    GetParam().spoil(loop);
+    param.spoil(loop);
     const LONG processed = loop.Run(1, 3);
     EXPECT_EQ(loop.Failed(), 1);
     EXPECT_LT(processed, 3);
     EXPECT_FALSE(Exists(loop.Destination() + "file2.bin"));
+    EXPECT_EQ(loop.FirstFailedNumber(), param.number);
+    const ExtractionFailure& failure = loop.FirstFailure();
+    EXPECT_NE(std::find(param.steps.begin(), param.steps.end(), failure.step), param.steps.end())
+        << ExtractionStepText(failure.step);
+    EXPECT_STREQ(failure.entry, param.entry);
+}
+
+// Two failing entries on two threads: whichever claims the first failure, the reason is its own.
+TEST(ExtractionLoop, TheFirstFailureIsOneEntrysWhole)
+{
+    LoopFixture loop(Files("", 4, 1000));
+    archive_test::DamageEntry(loop.Package(), 1, archive_test::EntryDamage::Crc);
+    ::CreateDirectoryA(loop.Destination() + "file3.bin", nullptr);
+    loop.Run(2, 4);
+    EXPECT_GE(loop.Failed(), 1);
+    const ExtractionFailure& failure = loop.FirstFailure();
+    switch (loop.FirstFailedNumber()) {
+    case 1:
+        EXPECT_EQ(failure.step, ExtractionStep::CheckCrc);
+        EXPECT_STREQ(failure.entry, "file1.bin");
+        EXPECT_EQ(failure.code, -105);
+        break;
+    case 3:
+        EXPECT_EQ(failure.step, ExtractionStep::MakeFile);
+        EXPECT_STREQ(failure.entry, "file3.bin");
+        EXPECT_EQ(failure.source, ErrorSource::Win32);
+        break;
+    default:
+        ADD_FAILURE() << "first failed number " << loop.FirstFailedNumber();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedEntry, ::testing::ValuesIn(kFailures),
@@ -176,6 +231,8 @@ TEST(ExtractionLoop, RefusedNamesWriteNothingAndFail)
         LoopFixture loop({{"inside.txt", "in"}, {refused, "out"}});
         EXPECT_EQ(loop.Run(1, 2), 2) << refused;
         EXPECT_EQ(loop.Failed(), 1) << refused;
+        EXPECT_EQ(loop.FirstFailure().step, ExtractionStep::CheckName) << refused;
+        EXPECT_EQ(loop.FirstFailure().entry, refused.substr(0, kEntryNameBufferSize - 1));
         loop.ExpectExtracted({{"inside.txt", "in"}});
         // Where each would land outside: beside the destination, on the current drive's root, on C:.
         for (const std::string& outside : { (loop.Destination() + "..\\outside.txt").str(),

@@ -1,0 +1,128 @@
+#include "app/failure_log.h"
+
+#include "framework/unique_handle.h"
+
+#include <shlobj.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr wchar_t kLogFolderName[] = L"OFViewOpen";
+constexpr wchar_t kLogFileName[] = L"failure.log";
+
+std::string Utf8FromWide(const wchar_t* text, int length)
+{
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return {};
+    std::string converted(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, length, &converted[0], size, nullptr, nullptr);
+    return converted;
+}
+
+std::string Utf8FromAnsi(const char* text)
+{
+    const int size = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return {};
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    return Utf8FromWide(wide.c_str(), size - 1);
+}
+
+// The system's text for a Win32 error in the user's language, on one line.
+std::string SystemErrorText(long code)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || !text)
+        return "no text";
+    std::string converted = Utf8FromWide(text, static_cast<int>(length));
+    ::LocalFree(text);
+    while (!converted.empty()
+        && (converted.back() == '\n' || converted.back() == '\r' || converted.back() == ' '))
+        converted.pop_back();
+    for (char& c : converted)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return converted;
+}
+
+std::string ErrorLine(const RunFailure& failure)
+{
+    const std::string code = std::to_string(failure.code);
+    switch (failure.source) {
+    case ErrorSource::Win32:
+        return "error: Win32 " + code + " " + SystemErrorText(failure.code);
+    case ErrorSource::Zip:
+        return "error: zip " + code + " " + ZipErrorText(failure.code);
+    case ErrorSource::None:
+        break;
+    }
+    return {};
+}
+
+std::string DateLine(const SYSTEMTIME& when)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "date: %04u-%02u-%02u %02u:%02u:%02u (local time)", when.wYear,
+        when.wMonth, when.wDay, when.wHour, when.wMinute, when.wSecond);
+    return text;
+}
+
+} // namespace
+
+RunFailure FromExtraction(const ExtractionFailure& failure)
+{
+    return { ExtractionStepText(failure.step), failure.entry, failure.source, failure.code };
+}
+
+std::string FailureLogText(const RunFailure& failure, const SYSTEMTIME& when)
+{
+    std::string text = "OFViewOpen failure report\r\n";
+    text += DateLine(when) + "\r\n";
+    text += std::string("version: ") + OFVIEW_VERSION_TEXT + "\r\n";
+    text += std::string("step: ") + failure.step + "\r\n";
+    if (failure.entry && *failure.entry)
+        text += "entry: " + Utf8FromAnsi(failure.entry) + "\r\n";
+    const std::string error = ErrorLine(failure);
+    if (!error.empty())
+        text += error + "\r\n";
+    return text;
+}
+
+std::wstring FailureLogPath()
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
+        return {};
+    return std::wstring(folder) + L"\\" + kLogFolderName + L"\\" + kLogFileName;
+}
+
+void WriteFailureLog(const RunFailure& failure)
+{
+    const std::wstring path = FailureLogPath();
+    if (path.empty())
+        return;
+    const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    const fw::UniqueFileHandle file(::CreateFileW(
+        path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return;
+    SYSTEMTIME now {};
+    ::GetLocalTime(&now);
+    const std::string text = FailureLogText(failure, now);
+    DWORD written = 0;
+    ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+void RemoveFailureLog()
+{
+    const std::wstring path = FailureLogPath();
+    if (!path.empty())
+        ::DeleteFileW(path.c_str());
+}

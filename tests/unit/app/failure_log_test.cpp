@@ -1,0 +1,128 @@
+#include "app/failure_log.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const SYSTEMTIME kWhen { 2026, 12, 0, 13, 6, 5, 4, 0 };
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    EXPECT_EQ(start, text.size()) << "the last line has no CR LF";
+    return lines;
+}
+
+// The UTF-8 text in this run's ANSI code page; nothing when the code page cannot hold it.
+std::optional<std::string> AnsiFromUtf8(const std::string& text)
+{
+    wchar_t wide[MAX_PATH] = {};
+    char ansi[MAX_PATH] = {};
+    BOOL lost = FALSE;
+    if (!::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide, MAX_PATH)
+        || !::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, ansi, MAX_PATH, nullptr, &lost)
+        || lost)
+        return std::nullopt;
+    return std::string(ansi);
+}
+
+struct LogCase {
+    const char* what;
+    RunFailure failure;
+    // The lines after the date and version lines; a line ending in "*" is matched up to it.
+    std::vector<std::string> lines;
+};
+
+const LogCase kCases[] = {
+    { "step only", { "find the package" }, { "step: find the package" } },
+    { "entry and zip error", { "read the entry's data", "Win32\\ORBIS-FIELDView.exe", ErrorSource::Zip, -3 },
+        { "step: read the entry's data", "entry: Win32\\ORBIS-FIELDView.exe",
+            "error: zip -3 data error (damaged, or encrypted with another password)" } },
+    { "CRC", { "match the entry's CRC-32", "a.bin", ErrorSource::Zip, -105 },
+        { "step: match the entry's CRC-32", "entry: a.bin", "error: zip -105 CRC-32 mismatch" } },
+    { "Win32 error with the system's text",
+        { "write the entry's file", "DataF\\big.dat", ErrorSource::Win32, ERROR_DISK_FULL },
+        { "step: write the entry's file", "entry: DataF\\big.dat", "error: Win32 112 *" } },
+    { "refused name, no error", { "accept the entry's name", "..\\escaped" },
+        { "step: accept the entry's name", "entry: ..\\escaped" } },
+};
+
+void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& want = expected[i];
+        if (!want.empty() && want.back() == '*') {
+            const std::string prefix = want.substr(0, want.size() - 1);
+            EXPECT_EQ(actual[i].substr(0, prefix.size()), prefix);
+            EXPECT_GT(actual[i].size(), prefix.size()) << "no text after " << prefix;
+        } else {
+            EXPECT_EQ(actual[i], want);
+        }
+    }
+}
+
+TEST(FailureLog, SaysWhenWhichVersionWhatStepWhichEntryAndWhichError)
+{
+    for (const LogCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = Lines(FailureLogText(c.failure, kWhen));
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "OFViewOpen failure report");
+        EXPECT_EQ(lines[1], "date: 2026-12-13 06:05:04 (local time)");
+        EXPECT_TRUE(std::regex_match(lines[2], std::regex("version: [0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+")))
+            << lines[2];
+        ExpectLines({ lines.begin() + 3, lines.end() }, c.lines);
+    }
+}
+
+// Entry names are in the ANSI code page; the log is UTF-8 whatever the code page.
+TEST(FailureLog, WritesEntryNamesInUtf8)
+{
+    for (const char* utf8 : { "表示\\ソフト.txt", "café\\naïve.txt" }) {
+        const auto ansi = AnsiFromUtf8(utf8);
+        if (!ansi)
+            continue;
+        SCOPED_TRACE(utf8);
+        const std::vector<std::string> lines
+            = Lines(FailureLogText({ "accept the entry's name", ansi->c_str() }, kWhen));
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[4], std::string("entry: ") + utf8);
+    }
+}
+
+TEST(FailureLog, GivesEveryExtractionStepATextOfItsOwn)
+{
+    std::set<std::string> texts;
+    const int steps = static_cast<int>(ExtractionStep::WriteData) + 1;
+    for (int step = 0; step < steps; ++step)
+        texts.insert(ExtractionStepText(static_cast<ExtractionStep>(step)));
+    EXPECT_EQ(texts.size(), static_cast<std::size_t>(steps));
+    EXPECT_EQ(texts.count("unknown"), 0u);
+}
+
+TEST(FailureLog, TakesAnExtractionFailureWhole)
+{
+    const ExtractionFailure failure { ExtractionStep::WriteData, ErrorSource::Win32, ERROR_DISK_FULL,
+        "big.dat" };
+    const RunFailure run = FromExtraction(failure);
+    EXPECT_STREQ(run.step, "write the entry's file");
+    EXPECT_STREQ(run.entry, "big.dat");
+    EXPECT_EQ(run.source, ErrorSource::Win32);
+    EXPECT_EQ(run.code, ERROR_DISK_FULL);
+}
+
+} // namespace
