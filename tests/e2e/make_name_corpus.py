@@ -13,8 +13,9 @@ Writes into the output folder:
   7z-utf8.qpk      7-Zip, ZipCrypto, UTF-8 names (general-purpose bit 11)
   infozip-utf8.qpk Info-ZIP zip in a UTF-8 locale: UTF-8 names, flagged as such
   tree-utf8/       the tree with UTF-8 names, as a Windows program sees it under Wine, for qpkpack
-  manifest.txt     each file the viewer must find: "<size>\t<crc32 hex>\t<name>" per line, the name last,
-                   in code page 932 with "\\" separators (a tab is never a trail byte)
+  manifest.txt     each file the viewer must find, in the test viewer's own listing form:
+                   "file\t<size>\t<crc32 hex>\t<name>" per line, the name last, in code page 932 with "\\"
+                   separators (a tab is never a trail byte)
 """
 import os
 import shutil
@@ -65,7 +66,7 @@ def manifest(viewer):
         exe = f.read()
     rows = [(n.replace("/", "\\").encode("cp932"), d) for n, d in FILES.items()]
     rows += [(VIEWER.encode(), exe), (b"Win32\\" + VIEWER.encode(), exe)]
-    return b"".join(b"%d\t%08x\t%s\n" % (len(d), zlib.crc32(d), n) for n, d in sorted(rows))
+    return b"".join(b"file\t%d\t%08x\t%s\n" % (len(d), zlib.crc32(d), n) for n, d in sorted(rows))
 
 
 def run(args, cwd, env_locale):

@@ -11,7 +11,6 @@
 #include "poll.h"
 #include "process.h"
 #include "text_encoding.h"
-#include "tree_manifest.h"
 #include "viewer_package.h"
 #include "window_find.h"
 
@@ -19,6 +18,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,16 +61,29 @@ std::string PackageOf(const CorpusCase& c, const uidriver::ScratchFolder& work)
     return package;
 }
 
-std::vector<std::string> WithoutRunMarker(std::vector<std::string> manifest)
+// The lines of the corpus's manifest: each file of the tree, as the test viewer lists it.
+std::vector<std::string> ExpectedFiles()
 {
-    const std::string marker = std::string("\t") + kRunMarkerName;
-    manifest.erase(std::remove_if(manifest.begin(), manifest.end(),
-                                  [&](const std::string& line) {
-                                      return line.size() > marker.size() &&
-                                             line.compare(line.size() - marker.size(), marker.size(), marker) == 0;
-                                  }),
-                   manifest.end());
-    return manifest;
+    const auto text = uidriver::ReadWholeFile(Corpus("manifest.txt"));
+    if (!text)
+        throw std::runtime_error("no manifest in the corpus");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end = 0; start < text->size(); start = end + 1) {
+        end = std::min(text->find('\n', start), text->size());
+        lines.push_back(text->substr(start, end - start));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The file lines of the viewer's listing, sorted.
+std::vector<std::string> FilesOf(const std::set<std::string>& tree)
+{
+    std::vector<std::string> files;
+    for (const std::string& line : tree)
+        if (line.rfind("file\t", 0) == 0)
+            files.push_back(line);
+    return files;
 }
 
 class NameCorpus : public testing::TestWithParam<CorpusCase> { };
@@ -85,7 +99,7 @@ TEST_P(NameCorpus, ExtractsWholeStartsTheViewerAndLeavesNothing)
     const uidriver::ScratchFolder work("corpus");
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { PackageOf(c, work) });
     const auto launcherBefore = uidriver::ListTree(bench.LauncherFolder());
-    const auto expected = ReadManifest(Corpus("manifest.txt"));
+    const auto expected = ExpectedFiles();
     const auto launcher = bench.Start();
 
     HWND box = nullptr;
@@ -101,9 +115,9 @@ TEST_P(NameCorpus, ExtractsWholeStartsTheViewerAndLeavesNothing)
         const HWND viewer = uidriver::WaitForWindow({ kViewerClass, kViewerTitle }, kRunTimeout);
         ASSERT_NE(viewer, nullptr) << "the viewer showed no window";
         EXPECT_EQ(bench.ViewerReport()->at("path"), bench.ExtractionFolder() + "\\ORBIS-FIELDView.exe");
-        EXPECT_EQ(WithoutRunMarker(FileManifest(bench.ExtractionFolder())), expected);
-        EXPECT_EQ(uidriver::FolderExists(bench.ExtractionFolder() + "\\" + *uidriver::AnsiFromUtf8("空")),
-            c.folderEntries);
+        const std::set<std::string> seen = bench.ViewerTree();
+        EXPECT_EQ(FilesOf(seen), expected);
+        EXPECT_EQ(seen.count("folder\t" + *uidriver::AnsiFromUtf8("空") + "\\"), c.folderEntries ? 1u : 0u);
         EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
     } else {
         ASSERT_NE(box, nullptr) << "the viewer was started";

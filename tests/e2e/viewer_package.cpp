@@ -234,15 +234,21 @@ std::optional<std::map<std::string, std::string>> ViewerPackageBench::ViewerRepo
     return report;
 }
 
+std::set<std::string> ViewerPackageBench::ViewerTree() const
+{
+    std::set<std::string> seen;
+    if (const auto text = uidriver::ReadWholeFile(report_))
+        for (const std::string& line : LinesOf(*text))
+            if (IsTreeLine(line))
+                seen.insert(line);
+    return seen;
+}
+
 testing::AssertionResult ViewerPackageBench::ViewerSawThePackageWhole() const
 {
-    const auto text = uidriver::ReadWholeFile(report_);
-    if (!text)
+    if (!uidriver::FileExists(report_))
         return testing::AssertionFailure() << "the test viewer wrote no report";
-    std::set<std::string> seen;
-    for (const std::string& line : LinesOf(*text))
-        if (IsTreeLine(line))
-            seen.insert(line);
+    const std::set<std::string> seen = ViewerTree();
     const std::set<std::string> expected = PackageTree(PackagePath());
     if (seen == expected)
         return testing::AssertionSuccess();

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
     // Whether the files and folders the test viewer found at its start are the package's entries, no more
     // and no fewer, each file with the size and CRC-32 the package gives it.
     testing::AssertionResult ViewerSawThePackageWhole() const;
+    // The files and folders the test viewer found at its start, in its lines ("file<TAB>size<TAB>crc<TAB>
+    // name", "folder<TAB>name"), without the run's marker; empty before it wrote a report.
+    std::set<std::string> ViewerTree() const;
 
     const std::string& WorkingFolder() const { return scratch_.Path(); }
     // The folder the package was made from.
