@@ -1,7 +1,7 @@
 // qpkpack: makes the launcher's encrypted package OFView.qpk from the viewer's folder, and checks one.
 #include "options.h"
 #include "package_build.h"
-#include "package_inspect.h"
+#include "package_review.h"
 #include "password_source.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "package_inspect.h"
+#include "package_review.h"
 
 #include "package_check.h"
 #include "progress_line.h"
