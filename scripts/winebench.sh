@@ -1,29 +1,40 @@
-# The Wine test bench, sourced by the scripts: wine64 (never wine32), a private Xvfb display and one
-# prefix per build tree.
+# The Wine test bench, sourced by the scripts: wine64 for 64-bit programs, 32-bit Wine (through qemu, where
+# scripts/bootstrap could set it up) for the i686 build's, a private Xvfb display and one prefix per build
+# tree.
 WINE=${WINE:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
+WINE32=${WINE32:-/usr/lib/wine/wine}
 WINESERVER=${WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver)}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-# bench_prefix: makes $WINEPREFIX on first use (about 12 s); parallel callers wait for the first.
+# bench_prefix: makes $WINEPREFIX on first use (about 12 s; about 4 minutes once 32-bit Wine is there,
+# which sets up its side under qemu); parallel callers wait for the first. WINEARCH=win32 makes a prefix of
+# 32-bit Wine alone: 32-bit Windows.
 # Wine draws the window frames itself (Managed = N): Xvfb has no window manager, and without one the
 # title bars are missing from screenshots and every program that showed a window waits 2 s on exit.
 bench_prefix() {
     [ -f "$WINEPREFIX/.ofview-ready" ] && [ -f "$WINEPREFIX/.ofview-unmanaged" ] && return 0
+    local wine=$WINE
+    [ "${WINEARCH:-}" = win32 ] && wine=$WINE32
     mkdir -p "$WINEPREFIX"
     (
         flock 9
         if [ ! -f "$WINEPREFIX/.ofview-ready" ]; then
-            "$WINE" wineboot -i >/dev/null 2>&1 || { echo "winebench: wineboot -i failed in $WINEPREFIX" >&2; exit 1; }
+            "$wine" wineboot -i >/dev/null 2>&1 || { echo "winebench: wineboot -i failed in $WINEPREFIX" >&2; exit 1; }
             touch "$WINEPREFIX/.ofview-ready"
         fi
         if [ ! -f "$WINEPREFIX/.ofview-unmanaged" ]; then
-            "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 \
+            "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 \
                 || { echo "winebench: cannot set the X11 driver settings in $WINEPREFIX" >&2; exit 1; }
             touch "$WINEPREFIX/.ofview-unmanaged"
         fi
         timeout 120 "$WINESERVER" -w || "$WINESERVER" -k
     ) 9>"$WINEPREFIX.lock"
+}
+
+# bench_wine32_runs: this machine runs 32-bit Windows programs.
+bench_wine32_runs() {
+    [ -x "$WINE32" ] && timeout 60 "$WINE32" --version >/dev/null 2>&1
 }
 
 # bench_fresh_server: ends a wineserver (and its programs) left in $WINEPREFIX by an earlier run, whose

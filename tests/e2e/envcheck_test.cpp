@@ -13,6 +13,7 @@
 #include "viewer_package.h"
 #include "window_find.h"
 #include "window_state.h"
+#include "windows_bits.h"
 #include "wine_version.h"
 
 #include "tests/runner/skip_reasons.h"
@@ -51,6 +52,7 @@ const CatalogueText kCannotStart1{"・以下の動作制限を超えているた
 const CatalogueText kCannotStart2{"\u300064ビット版のOSで動作させてください。", ""};
 const CatalogueText kOver200Million{"\u3000\u3000- 本データの点群数が2億点以上", "**"};
 const CatalogueText kOS64{" (64ビット) ", " (64 bit) "};
+const CatalogueText kOS32{" (32ビット) ", " (32 bit) "};
 
 const char* const kHardLimitProfile = "[PCTree]\r\nAllCount=200000001\r\n";
 
@@ -132,7 +134,7 @@ void ExpectFiveRows(const CheckReport& report, const std::string& osName, LPARAM
 {
     ASSERT_EQ(report.rows.size(), 5u);
     EXPECT_EQ(report.rows[0][0], "OS");
-    EXPECT_EQ(report.rows[0][1], osName + kOS64.Expected());
+    EXPECT_EQ(report.rows[0][1], osName + (uidriver::WindowsIs32Bit() ? kOS32 : kOS64).Expected());
     EXPECT_EQ(report.marks, (std::vector<LPARAM>{osMark, 0, 0, 0, versionMark}));
 }
 
@@ -212,6 +214,8 @@ struct BlockingCase {
     // How the OpenGL row's version begins.
     std::string openGLVersion;
     std::vector<const CatalogueText*> lines;
+    // The case's Windows: 32-bit (the i686 suite's own prefix) or 64-bit.
+    bool on32BitWindows = false;
 };
 
 const BlockingCase kBlockingCases[] = {
@@ -223,6 +227,9 @@ const BlockingCase kBlockingCases[] = {
         { &kNotGuaranteed, &kSupportedList } },
     { "data-limits", nullptr, false, kHardLimitProfile, { "-win32" }, "Micrsoft Windows 7 ServicePack 1", 0,
         0, "4.5 ", { &kCannotStart1, &kCannotStart2, &kOver200Million } },
+    // 32-bit Windows runs the 32-bit viewer unasked.
+    { "data-limits-32-bit-windows", nullptr, false, kHardLimitProfile, {}, "Micrsoft Windows 7 ServicePack 1", 0,
+        0, "4.5 ", { &kCannotStart1, &kCannotStart2, &kOver200Million }, true },
 };
 
 class BlockedStart : public testing::TestWithParam<BlockingCase> { };
@@ -234,6 +241,8 @@ TEST_P(BlockedStart, OffersOnlyCloseAndStartsNoViewer)
     if (c.openGL21 != (override && std::string(override) == "2.1"))
         GTEST_SKIP() << kNotInThisRun << (c.openGL21 ? "needs" : "runs without")
                      << " MESA_GL_VERSION_OVERRIDE=2.1";
+    if (c.on32BitWindows != uidriver::WindowsIs32Bit())
+        GTEST_SKIP() << kNotInThisRun << "a case for " << (c.on32BitWindows ? "32" : "64") << "-bit Windows";
     ViewerPackageBench bench({ 0, 0, c.profile });
     std::optional<WindowsVersion> setting;
     if (c.windowsVersion)

@@ -13,6 +13,7 @@
 #include "viewer_package.h"
 #include "window_find.h"
 #include "window_state.h"
+#include "windows_bits.h"
 
 #include "tests/unit/support/folder_access.h"
 
@@ -69,6 +70,8 @@ struct RunCase {
     long viewerDelayMs;
     // Folder of the viewer that runs, below the extraction folder.
     const char* viewerFolder;
+    // The case's Windows: 32-bit (the i686 suite's own prefix) or 64-bit.
+    bool on32BitWindows = false;
 };
 
 const RunCase kRuns[] = {
@@ -76,6 +79,7 @@ const RunCase kRuns[] = {
     {"win32_viewer_with_switch", {"-win32"}, 0, "\\Win32"},
     {"viewer_window_after_3_seconds", {}, 3000, ""},
     {"viewer_ending_without_window", {}, -1, ""},
+    {"win32_viewer_on_32_bit_windows", {}, 0, "\\Win32", true},
 };
 
 class FullRun : public testing::TestWithParam<RunCase> {};
@@ -83,6 +87,8 @@ class FullRun : public testing::TestWithParam<RunCase> {};
 TEST_P(FullRun, StartsTheViewerWaitsForItAndCleansUp)
 {
     const RunCase& c = GetParam();
+    if (c.on32BitWindows != uidriver::WindowsIs32Bit())
+        GTEST_SKIP() << kNotInThisRun << "a case for " << (c.on32BitWindows ? "32" : "64") << "-bit Windows";
     ViewerPackageBench bench({c.viewerDelayMs, 0});
     const auto launcher = bench.Start(c.args);
 

@@ -21,13 +21,22 @@ namespace {
 constexpr char kViewerName[] = "ORBIS-FIELDView.exe";
 constexpr int kFillerFilesPerFolder = 100;
 
-// The viewer's folder as a package holds it: the test viewer at the root and under "Win32" (32-bit code
-// cannot run here), each with its delay setting, and the data profile.
+// The program a variable names, or the build's own: the i686 suite runs the 32-bit launcher and viewer
+// through the same tests.
+std::string ProgramOr(const char* variable, const char* built)
+{
+    const char* named = std::getenv(variable);
+    return named && *named ? named : built;
+}
+
+// The viewer's folder as a package holds it: the test viewer at the root and under "Win32" (the 64-bit one
+// in both unless the i686 suite gives the 32-bit one), each with its delay setting, and the data profile.
 void MakeViewerFolder(const std::string& folder, const ViewerPackageOptions& options)
 {
+    const std::string win32Viewer = ProgramOr("OFVIEW_WIN32_VIEWER_EXE", TEST_VIEWER_EXE);
     for (const std::string& sub : {folder, folder + "\\Win32"}) {
         uidriver::MakeFolders(sub);
-        uidriver::CopyFileTo(TEST_VIEWER_EXE, sub + "\\" + kViewerName);
+        uidriver::CopyFileTo(sub == folder ? TEST_VIEWER_EXE : win32Viewer, sub + "\\" + kViewerName);
         uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.delay", std::to_string(options.viewerDelayMs));
     }
     uidriver::MakeFolders(folder + "\\DataF");
@@ -192,7 +201,7 @@ void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder, 
         temporary_.emplace(temporaryFolder, false);
     }
     report_ = scratch_ / "viewer-report.txt";
-    uidriver::CopyFileTo(LAUNCHER_EXE, launcherFolder_ + "\\OFViewOpen.exe");
+    uidriver::CopyFileTo(ProgramOr("OFVIEW_LAUNCHER_EXE", LAUNCHER_EXE), launcherFolder_ + "\\OFViewOpen.exe");
     // A test killed on its time-out may have left another Windows version for the launcher behind.
     if (!uidriver::ResetWineVersionFor("OFViewOpen.exe"))
         throw std::runtime_error("cannot reset the launcher's Windows version");

@@ -37,11 +37,16 @@ void SkipPolicy::OnTestProgramEnd(const testing::UnitTest& unitTest)
     const bool everyTestMustRun = EnvironmentSays("OFVIEW_FAIL_ON_SKIP");
     const bool hostIsRoot = EnvironmentSays("OFVIEW_HOST_IS_ROOT");
     std::vector<std::string> reported;
+    int tested = 0;
     for (int s = 0; s < unitTest.total_test_suite_count(); ++s) {
         const testing::TestSuite& suite = *unitTest.GetTestSuite(s);
         for (int t = 0; t < suite.total_test_count(); ++t) {
             const testing::TestInfo& test = *suite.GetTestInfo(t);
+            if (!test.should_run())
+                continue;
             const testing::TestPartResult* skip = SkipOf(*test.result());
+            if (!skip)
+                ++tested;
             if (!skip || StartsWith(skip->message(), kNotInThisRun))
                 continue;
             const std::string what = std::string(suite.name()) + "." + test.name() + ": " + skip->message();
@@ -52,6 +57,11 @@ void SkipPolicy::OnTestProgramEnd(const testing::UnitTest& unitTest)
             }
             reported.push_back(what);
         }
+    }
+    // A filter that matches nothing, or only cases for other runs, would pass without testing anything.
+    if (everyTestMustRun && tested == 0 && reported.empty()) {
+        std::printf("ofview: this run tested nothing\n");
+        failed_ = true;
     }
     if (failed_ || unitTest.failed_test_count() > 0)
         return;

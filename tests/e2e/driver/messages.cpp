@@ -6,7 +6,7 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Timeout ti
 {
     DWORD_PTR result = 0;
     if (!::SendMessageTimeoutA(
-            window, message, wParam, lParam, SMTO_ABORTIFHUNG, static_cast<UINT>(timeout.count()), &result))
+            window, message, wParam, lParam, SMTO_ABORTIFHUNG, static_cast<UINT>(Scaled(timeout).count()), &result))
         return 0;
     return static_cast<LRESULT>(result);
 }
@@ -15,7 +15,7 @@ LRESULT SendWide(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Timeou
 {
     DWORD_PTR result = 0;
     if (!::SendMessageTimeoutW(
-            window, message, wParam, lParam, SMTO_ABORTIFHUNG, static_cast<UINT>(timeout.count()), &result))
+            window, message, wParam, lParam, SMTO_ABORTIFHUNG, static_cast<UINT>(Scaled(timeout).count()), &result))
         return 0;
     return static_cast<LRESULT>(result);
 }

@@ -145,7 +145,7 @@ Process Process::Start(const std::string& exe, const std::vector<std::string>& a
 
 bool Process::Wait(Timeout timeout) const
 {
-    return ::WaitForSingleObject(process_.Get(), static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+    return ::WaitForSingleObject(process_.Get(), static_cast<DWORD>(Scaled(timeout).count())) == WAIT_OBJECT_0;
 }
 
 std::optional<DWORD> Process::ExitCode() const

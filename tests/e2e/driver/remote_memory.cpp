@@ -7,7 +7,9 @@
 namespace uidriver {
 
 RemoteMemory::RemoteMemory(DWORD processId, std::size_t size)
-    : process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId))
+    : process_(::OpenProcess(
+        PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+        processId))
     , size_(size)
 {
     if (!process_)
@@ -22,6 +24,16 @@ RemoteMemory::~RemoteMemory() { ::VirtualFreeEx(process_.Get(), base_, 0, MEM_RE
 LPARAM RemoteMemory::Address(std::size_t offset) const
 {
     return reinterpret_cast<LPARAM>(static_cast<char*>(base_) + offset);
+}
+
+bool RemoteMemory::HasNarrowerPointers() const
+{
+#ifdef _WIN64
+    BOOL wow64 = FALSE;
+    return ::IsWow64Process(process_.Get(), &wow64) && wow64;
+#else
+    return false;
+#endif
 }
 
 void RemoteMemory::Write(std::size_t offset, const void* data, std::size_t size) const

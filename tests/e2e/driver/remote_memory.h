@@ -22,6 +22,10 @@ public:
     // The buffer's address (plus offset) as the other process sees it, ready for an LPARAM.
     LPARAM Address(std::size_t offset = 0) const;
 
+    // The other process lays structures out for 32 bits while this one does not: Windows does not
+    // translate the structures of these messages between the two.
+    bool HasNarrowerPointers() const;
+
     // Throw std::runtime_error on failure.
     void Write(std::size_t offset, const void* data, std::size_t size) const;
     void Read(std::size_t offset, void* data, std::size_t size) const;
