@@ -7,8 +7,8 @@ WINESERVER=${WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserve
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-# bench_prefix: makes $WINEPREFIX on first use (about 12 s; about 4 minutes once 32-bit Wine is there,
-# which sets up its side under qemu); parallel callers wait for the first. WINEARCH=win32 makes a prefix of
+# bench_prefix: makes $WINEPREFIX on first use (about 12 s; about 25 s once 32-bit Wine is there, which
+# sets up its side under qemu); parallel callers wait for the first. WINEARCH=win32 makes a prefix of
 # 32-bit Wine alone: 32-bit Windows.
 # Wine draws the window frames itself (Managed = N): Xvfb has no window manager, and without one the
 # title bars are missing from screenshots and every program that showed a window waits 2 s on exit.
