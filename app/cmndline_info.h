@@ -1,7 +1,7 @@
 #pragma once
 // The launcher's command line: one switch, "win32" after "-" or "/" in any letter case, which asks for
 // the 32-bit viewer on 64-bit Windows.
-#include "framework/command_line_info.h"
+#include "framework/winapp.h"
 
 class COFViewOpenCmndLineInfo : public CCommandLineInfo {
 public:

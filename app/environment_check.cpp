@@ -1,9 +1,23 @@
 #include "app/environment_check.h"
 
+#include "app/launch_names.h"
+#include "archive/zip_io.h"
 #include "envcheck/orbisfield_check_dlg.h"
+#include "package_password.h"
 
 #include <algorithm>
 #include <iterator>
+
+CString ExtractProfile(const CString& packagePath, const CString& destination)
+{
+    skZipIO zip;
+    zip.SetPassword(kPackagePassword);
+    if (zip.OpenUnzip(packagePath)) {
+        zip.ExtractEntry(kProfileEntryName, destination);
+        zip.CloseUnzip();
+    }
+    return destination + kProfileEntryName;
+}
 
 bool PassesEnvironmentCheck(bool useWin32Viewer, const char* profilePath, CWnd* testWindow)
 {
@@ -11,8 +25,8 @@ bool PassesEnvironmentCheck(bool useWin32Viewer, const char* profilePath, CWnd* 
     check.m_bWin32 = useWin32Viewer ? 1 : 0;
     check.SetProfilePath(profilePath);
     // All four run every time, in this order (braced initialisers are evaluated left to right).
-    const CheckResult results[] = { check.CheckOS(), check.CheckDisk(), check.CheckOpenGL(testWindow),
-        check.CheckDataLimits() };
+    const CheckResult results[]
+        = { check.CheckOS(), check.CheckDisk(), check.CheckOpenGL(testWindow), check.CheckDataLimits() };
     if (std::all_of(std::begin(results), std::end(results), [](CheckResult r) { return r == CHECK_OK; }))
         return true;
     return check.DoModal() == IDOK;

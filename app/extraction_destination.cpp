@@ -1,9 +1,7 @@
 #include "app/extraction_destination.h"
 
-#include "framework/ansi_path.h"
-#include "framework/message_box.h"
-#include "framework/module_handles.h"
-#include "framework/resource_string.h"
+#include "framework/mbcs.h"
+#include "framework/resources.h"
 #include "framework/winapp.h"
 #include "framework/wnd.h"
 #include "res/resource.h"
@@ -32,11 +30,13 @@ bool HasRoomForExtraction(const CString& folder, std::uint64_t requiredBytes)
 {
     if (::GetDriveTypeA(folder) != DRIVE_FIXED)
         return false;
-    ULARGE_INTEGER freeToCaller{};
-    if (::GetDiskFreeSpaceExA(folder, &freeToCaller, nullptr, nullptr) && freeToCaller.QuadPart < requiredBytes)
+    ULARGE_INTEGER freeToCaller {};
+    if (::GetDiskFreeSpaceExA(folder, &freeToCaller, nullptr, nullptr)
+        && freeToCaller.QuadPart < requiredBytes)
         return false;
     char fileSystem[kFileSystemNameLength] = {};
-    if (!::GetVolumeInformationA(folder, nullptr, 0, nullptr, nullptr, nullptr, fileSystem, kFileSystemNameLength))
+    if (!::GetVolumeInformationA(
+            folder, nullptr, 0, nullptr, nullptr, nullptr, fileSystem, kFileSystemNameLength))
         return true;
     return ::lstrcmpiA(fileSystem, "NTFS") == 0;
 }
@@ -54,7 +54,7 @@ bool BrowseForExtractionFolder(CString title, CString& folder)
     char chosen[MAX_PATH] = {};
     ::lstrcpynA(initial, folder, MAX_PATH);
 
-    BROWSEINFOA info{};
+    BROWSEINFOA info {};
     info.hwndOwner = ChooserOwner();
     info.pszDisplayName = chosen;
     info.lpszTitle = title;

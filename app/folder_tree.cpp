@@ -1,8 +1,8 @@
 #include "app/folder_tree.h"
 
-#include "app/module_paths.h"
+#include "app/launch_paths.h"
 
-#include "framework/cfilefind.h"
+#include "framework/files.h"
 #include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
@@ -27,19 +27,17 @@ CString WithoutTrailingSeparator(const CString& path)
 bool RemoveLink(const CString& link)
 {
     const fw::UniqueFileHandle handle(::CreateFileA(link, DELETE | FILE_READ_ATTRIBUTES,
-                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                                    nullptr, OPEN_EXISTING,
-                                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                                    nullptr));
-    FILE_ATTRIBUTE_TAG_INFO opened{};
-    if (!handle ||
-        !::GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &opened, sizeof(opened)) ||
-        !(opened.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FILE_ATTRIBUTE_TAG_INFO opened {};
+    if (!handle
+        || !::GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &opened, sizeof(opened))
+        || !(opened.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return false;
-    FILE_DISPOSITION_INFO disposition{};
+    FILE_DISPOSITION_INFO disposition {};
     disposition.DeleteFile = TRUE;
-    return ::SetFileInformationByHandle(handle.Get(), FileDispositionInfo, &disposition, sizeof(disposition)) !=
-           FALSE;
+    return ::SetFileInformationByHandle(handle.Get(), FileDispositionInfo, &disposition, sizeof(disposition))
+        != FALSE;
 }
 
 bool DeleteFileEntry(const CString& file)

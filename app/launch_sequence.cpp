@@ -3,24 +3,22 @@
 #include "app/cmndline_info.h"
 #include "app/environment_check.h"
 #include "app/extraction_destination.h"
-#include "app/extraction_folder.h"
 #include "app/failure_log.h"
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
+#include "app/launch_paths.h"
 #include "app/leftover_reclaim.h"
-#include "app/module_paths.h"
 #include "app/package_extraction.h"
-#include "app/package_size.h"
 #include "app/private_folder_access.h"
-#include "app/profile_extraction.h"
-#include "app/viewer_launch.h"
-#include "framework/ansi_path.h"
-#include "framework/message_box.h"
-#include "framework/module_handles.h"
-#include "framework/resource_string.h"
+#include "app/viewer_run.h"
+#include "framework/mbcs.h"
+#include "framework/resources.h"
+#include "framework/system_library.h"
 #include "framework/unique_handle.h"
-#include "framework/wow64.h"
+#include "framework/winapp.h"
 #include "res/resource.h"
+
+#include <package_password.h>
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -209,7 +207,7 @@ void LaunchSequence::ExtractAndLaunch()
         ReportFailure(IDS_EXTRACTION_FAILED, { ExtractionStepText(ExtractionStep::OpenPackage) });
         return;
     }
-    ExtractionJob job{0, 0, total, m_packagePath, m_destination, &m_progress.m_bCancel};
+    ExtractionJob job { 0, 0, total, m_packagePath, m_destination, &m_progress.m_bCancel, kPackagePassword };
     const bool extractedWhole = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
     if (m_progress.m_bCancel != 0)
         return;

@@ -4,7 +4,7 @@
 // progress dialog, starts the viewer and waits for it, and deletes the folder. Every failure the user
 // must know of is shown in a message box and ends the run.
 #include "app/failure_log.h"
-#include "app/run_marker.h"
+#include "app/leftover_reclaim.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
 #include "framework/winapp.h"
@@ -14,7 +14,10 @@
 
 class LaunchSequence {
 public:
-    explicit LaunchSequence(CWinApp& app) : m_app(app) {}
+    explicit LaunchSequence(CWinApp& app)
+        : m_app(app)
+    {
+    }
 
     void Run();
 

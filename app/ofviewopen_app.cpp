@@ -2,19 +2,28 @@
 
 #include "app/launch_sequence.h"
 #include "framework/common_controls.h"
-#include "framework/control_container.h"
-#include "framework/visual_manager.h"
+#include "framework/compatibility.h"
 
 #include <windows.h>
 
-COFViewOpenApp::COFViewOpenApp() : CWinAppEx(TRUE)
+// The one application object; the framework's entry point finds it and runs it.
+COFViewOpenApp theApp;
+
+// NVIDIA's switchable-graphics driver reads this export and runs the process on the discrete GPU, so the
+// OpenGL check sees the adapter the viewer will use.
+extern "C" {
+__declspec(dllexport) DWORD NvOptimusEnablement = 0x00000001;
+}
+
+COFViewOpenApp::COFViewOpenApp()
+    : CWinAppEx(TRUE)
 {
     m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;
 }
 
 BOOL COFViewOpenApp::InitInstance()
 {
-    INITCOMMONCONTROLSEX controls{};
+    INITCOMMONCONTROLSEX controls {};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;
     fw::InitCommonControlsEx(&controls);

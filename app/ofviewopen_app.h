@@ -1,7 +1,7 @@
 #pragma once
 // COFViewOpenApp: the launcher's application object. Its initialisation runs the whole launch and
 // returns FALSE, so the process ends as soon as the launch is over.
-#include "framework/winappex.h"
+#include "framework/compatibility.h"
 
 class COFViewOpenApp : public CWinAppEx {
 public:

@@ -1,13 +1,56 @@
 #include "app/package_extraction.h"
 
-#include "app/extraction_progress.h"
-#include "app/extraction_thread.h"
 #include "archive/zip_io_ex.h"
+#include "framework/message_pump.h"
 #include "framework/unique_handle.h"
 
 #include <commctrl.h>
 
+#include <memory>
+
 namespace {
+
+// Often enough for the bar to follow the count smoothly; rare enough to leave both cores to the work.
+constexpr DWORD kRefreshMilliseconds = 15;
+
+bool IsStopped(const ExtractionJob& job)
+{
+    return job.failed != 0 || (job.cancelFlag && *job.cancelFlag != 0);
+}
+
+// Extracts one entry number with this thread's reader, opening the package when the reader has none.
+// No exception may leave an OpenMP region: an entry that cannot even be attempted counts as failed.
+bool ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<skZipIOEx>& reader,
+    ExtractionFailure& failure) noexcept
+{
+    try {
+        if (!reader) {
+            auto opened = std::make_unique<skZipIOEx>();
+            opened->SetPassword(job.password);
+            if (!opened->Open(job.packagePath)) {
+                failure = { ExtractionStep::OpenPackage };
+                return false;
+            }
+            reader = std::move(opened);
+        }
+        if (reader->ExtractIndex(number, job.destination))
+            return true;
+        failure = reader->LastFailure();
+        return false;
+    } catch (...) {
+        reader.reset();
+        failure = { ExtractionStep::None, ErrorSource::Win32, ERROR_OUTOFMEMORY };
+        return false;
+    }
+}
+
+// Only the first failure is kept: later ones are often its consequences (a full disk, a cancelled run).
+void RecordFailure(ExtractionJob& job, int number, const ExtractionFailure& failure)
+{
+    if (::InterlockedCompareExchange(&job.firstFailedNumber, number, -1) == -1)
+        job.firstFailure = failure;
+    ::InterlockedIncrement(&job.failed);
+}
 
 bool StartWorker(ExtractionJob& job, fw::UniqueKernelHandle& worker)
 {
@@ -26,6 +69,50 @@ int CountPackageEntries(const CString& packagePath)
     const int count = zip.GetEntryCount();
     zip.Close();
     return count;
+}
+
+void ExtractPackageEntries(ExtractionJob& job)
+{
+    const int total = job.total;
+#pragma omp parallel
+    {
+        // One reader per thread: opening the package costs more than a small entry, and a reader that
+        // only steps forward walks the directory once. The numbers are handed out one at a time, in
+        // increasing order, so that no thread idles while another has entries left.
+        std::unique_ptr<skZipIOEx> reader;
+        ExtractionFailure failure;
+#pragma omp for schedule(dynamic)
+        for (int number = 0; number < total; ++number) {
+            if (IsStopped(job))
+                continue;
+            if (!ExtractEntryNumber(job, number, reader, failure))
+                RecordFailure(job, number, failure);
+            ::InterlockedIncrement(&job.processed);
+        }
+        if (reader)
+            reader->Close();
+    }
+}
+
+DWORD WINAPI ExtractionThreadProc(LPVOID parameter)
+{
+    ExtractionJob* job = static_cast<ExtractionJob*>(parameter);
+    if (!job)
+        return 0;
+    ExtractPackageEntries(*job);
+    ::ExitThread(0);
+}
+
+void FollowExtraction(HANDLE worker, const ExtractionJob& job, HWND progress)
+{
+    fw::WaitEnd end = fw::WaitEnd::Timeout;
+    do {
+        // Wakes for a message (Cancel works at once), for the worker's end, or to move the bar.
+        end = fw::WaitForObjectOrMessage(worker, kRefreshMilliseconds);
+        fw::DispatchQueuedMessages(fw::kAllQueuedMessages, false);
+        if (progress)
+            ::SendMessageA(progress, PBM_SETPOS, static_cast<WPARAM>(job.processed), 0);
+    } while (end != fw::WaitEnd::Object && end != fw::WaitEnd::Failed);
 }
 
 bool ExtractBehindProgress(HWND progressBar, ExtractionJob& job)

@@ -1,13 +1,48 @@
 #pragma once
-// The whole package extracted by the worker thread while the launcher's own thread keeps the progress
-// dialog alive.
-#include "archive/extraction_job.h"
+// The whole package extracted: the job the launcher fills, the worker thread whose OpenMP threads share
+// out the entries, and the launcher's own thread keeping the progress dialog alive meanwhile.
+#include "archive/entry_extraction.h"
 #include "framework/cstring.h"
 
 #include <windows.h>
 
+// The block the launcher hands to the extraction worker. The launcher writes every field before the
+// worker starts; afterwards the loop threads raise `processed` and `failed` and record the first failure,
+// and the launcher only reads them.
+struct ExtractionJob {
+    // Entry numbers handled so far (failed ones too); raised with InterlockedIncrement.
+    volatile LONG processed;
+    // Entry numbers whose entry did not reach the disk whole. Once it is not 0 the numbers not yet begun
+    // are skipped: a package that is not extracted whole is not used.
+    volatile LONG failed;
+    LONG total;
+    const char* packagePath;
+    // Ends with "\": every entry is written below it.
+    const char* destination;
+    // Nonzero: the entry numbers not yet begun are skipped. May be null.
+    const volatile LONG* cancelFlag;
+    // Applied to every entry; the package's, which the launcher hands over.
+    const char* password;
+    // -1 until a failing entry number claims it with InterlockedCompareExchange; only the claiming thread
+    // writes `firstFailure`, and the launcher reads it once the worker has ended.
+    volatile LONG firstFailedNumber = -1;
+    ExtractionFailure firstFailure = {};
+};
+
 // Number of entries in the package; 0 when it cannot be opened or has none.
 int CountPackageEntries(const CString& packagePath);
+
+// Extracts the job's entries on one OpenMP parallel region of the default team size, this thread its
+// master; returns when every thread of it has finished.
+void ExtractPackageEntries(ExtractionJob& job);
+
+// Start routine of the extraction worker thread; its parameter is the ExtractionJob. A null job returns 0
+// at once. Otherwise the job's entries are extracted and the thread ends with exit code 0.
+DWORD WINAPI ExtractionThreadProc(LPVOID job);
+
+// Dispatches this thread's messages (untranslated) as they arrive and sets the bar (may be null) to the
+// job's count at least every few milliseconds; returns once the worker thread has ended.
+void FollowExtraction(HANDLE worker, const ExtractionJob& job, HWND progress);
 
 // Sets the bar's range to the job's total, runs the job on a worker thread and, until that thread has
 // ended, keeps this thread's messages moving and the bar following the entries handled so far. A bar

@@ -3,24 +3,22 @@
 #include "framework/mbcs.h"
 
 #include <windows.h>
+#include <zlib.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 // Walks stop after this many positions, as a guard against unterminated or absurd input.
 constexpr int kMaxWalk = 8192;
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Index just after the last separator of `path` (0 when there is none).
 int AfterLastSeparator(const char* path)
@@ -60,6 +58,10 @@ bool MakeFolder(const char* folder)
     return false;
 }
 
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
 } // namespace
 
 bool CreatePathFolders(const char* path)
@@ -84,15 +86,9 @@ bool CreatePathFolders(const char* path)
     return true;
 }
 
-CString GetFileNamePart(const char* path)
-{
-    return CString(path + AfterLastSeparator(path));
-}
+CString GetFileNamePart(const char* path) { return CString(path + AfterLastSeparator(path)); }
 
-CString GetFolderPart(const char* path)
-{
-    return CString(path, AfterLastSeparator(path));
-}
+CString GetFolderPart(const char* path) { return CString(path, AfterLastSeparator(path)); }
 
 bool IsFolder(const char* path)
 {
@@ -130,4 +126,29 @@ void NarrowCommonFolder(CString& accumulated, const char* path)
         i += length;
     }
     accumulated = accumulated.Left(cut);
+}
+
+int ComputeFileCrc(const char* path, std::uint32_t& crc)
+{
+    constexpr std::size_t kBlock = 16384;
+    crc = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file)
+        return -1;
+    std::vector<unsigned char> buffer(kBlock);
+    uLong running = crc32(0L, Z_NULL, 0);
+    int result = 0;
+    for (;;) {
+        const std::size_t read = std::fread(buffer.data(), 1, kBlock, file.get());
+        if (read < kBlock && !std::feof(file.get())) {
+            std::printf("error in reading %s\n", path);
+            result = -1;
+        }
+        if (read > 0)
+            running = crc32(running, buffer.data(), static_cast<uInt>(read));
+        if (result == -1 || read == 0)
+            break;
+    }
+    crc = static_cast<std::uint32_t>(running);
+    return result;
 }

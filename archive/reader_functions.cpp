@@ -1,6 +1,6 @@
 #include "archive/reader_functions.h"
 
-#include "archive/entry_name.h"
+#include "archive/entry_extraction.h"
 
 #include <cstring>
 #include <vector>
@@ -18,12 +18,13 @@ constexpr uLong kUtf8NameFlag = 1u << 11;
 bool Utf8ToAnsi(const char* utf8, char (&ansi)[kEntryNameBufferSize])
 {
     wchar_t wide[kEntryNameBufferSize];
-    const int wideLength = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide, kEntryNameBufferSize);
+    const int wideLength
+        = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide, kEntryNameBufferSize);
     if (wideLength == 0)
         return false;
     BOOL usedDefault = FALSE;
-    const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, ansi, kEntryNameBufferSize,
-                                             nullptr, &usedDefault);
+    const int length = ::WideCharToMultiByte(
+        CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, ansi, kEntryNameBufferSize, nullptr, &usedDefault);
     return length != 0 && !usedDefault;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// When an entry must be written with Zip64 sizes. minizip decides the local header's layout when the entry
-// is opened, before any data is compressed, so the decision rests on the worst case.
+// When an entry must be written with Zip64 sizes (defined with the write side). minizip decides the local
+// header's layout when the entry is opened, before any data is compressed, so the decision rests on the
+// worst case.
 #include <cstdint>
 
 // The 32-bit size fields hold values below this; the value itself means "see the Zip64 record".

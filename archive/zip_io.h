@@ -1,15 +1,16 @@
 #pragma once
 // skZipIO: reads and writes ZIP archives with traditional PKWARE encryption through minizip. One thread at
 // a time; close the reader or writer before destroying the object.
-#include "framework/cfile.h"
 #include "framework/cstring.h"
-#include "framework/cstringarray.h"
+#include "framework/files.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
 
+// skZipIO: reads and writes ZIP archives with traditional PKWARE encryption through minizip. One thread at
+// a time; close the reader or writer before destroying the object.
 struct skZipIOState;
 
 // The system errors behind a failed write-side operation: reading its source, or writing the archive.

@@ -1,7 +1,7 @@
 #pragma once
 // skZipIOEx: counts a package's entries and extracts one entry by its number. The parallel extraction
 // loop gives every entry number an object of its own, so no reader is ever shared between threads.
-#include "archive/extraction_failure.h"
+#include "archive/entry_extraction.h"
 
 #include <memory>
 

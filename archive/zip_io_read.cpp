@@ -1,12 +1,14 @@
-// skZipIO read side: opening, walking and listing an archive.
-#include "archive/zip_io.h"
-
+#include "archive/entry_extraction.h"
 #include "archive/reader_functions.h"
+#include "archive/zip_io.h"
 #include "archive/zip_io_state.h"
 
+#include <stdexcept>
+
+// skZipIO read side: opening, walking and listing an archive.
 bool WalkedWholeDirectory(unzFile reader, unsigned long walked)
 {
-    unz_global_info info{};
+    unz_global_info info {};
     return unzGetGlobalInfo(reader, &info) == UNZ_OK && info.number_entry == walked;
 }
 
@@ -51,10 +53,7 @@ void skZipIO::CloseUnzip()
     state_->stream = nullptr;
 }
 
-int skZipIO::GetEntryCount()
-{
-    return CountEntries(state_->reader);
-}
+int skZipIO::GetEntryCount() { return CountEntries(state_->reader); }
 
 bool skZipIO::GetEntryNames(CStringArray& names)
 {
@@ -79,11 +78,84 @@ bool skZipIO::GoToNextEntry()
 
 bool skZipIO::ReadCurrentInfo()
 {
-    unz_file_info64 info{};
+    unz_file_info64 info {};
     CString name;
     if (!state_->reader || ReadCurrentRecord(state_->reader, info, name) != UNZ_OK)
         return false;
     state_->currentInfo = info;
     state_->currentName = name;
     return true;
+}
+
+// skZipIO read side: finding entries by name and extracting them to a folder or an open file.
+namespace {
+
+CString Lowered(CString text) { return text.MakeLower(); }
+
+// Positions the reader on the entry whose converted name equals `name` without regard to letter case.
+bool FindEntry(skZipIO& zip, const char* name)
+{
+    if (!name)
+        throw std::invalid_argument("entry name is null");
+    const CString wanted = Lowered(name);
+    for (bool found = zip.GoToFirstEntry(); found; found = zip.GoToNextEntry())
+        if (Lowered(zip.GetCurrentName()) == wanted)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool skZipIO::ExtractEntryToStream(const char* entryName, CFile* target)
+{
+    return FindEntry(*this, entryName) && ExtractCurrentToStream(target);
+}
+
+bool skZipIO::ExtractEntry(const char* entryName, const char* folder)
+{
+    return FindEntry(*this, entryName) && ExtractCurrent(folder);
+}
+
+bool skZipIO::ExtractAllEntries(const char* folder)
+{
+    // An archive without a reachable entry (a cut-off end record reads as an empty one) is no success.
+    if (!GoToFirstEntry())
+        return false;
+    unsigned long walked = 0;
+    do {
+        if (!ExtractCurrent(folder))
+            return false;
+        ++walked;
+    } while (GoToNextEntry());
+    return WalkedWholeDirectory(state_->reader, walked);
+}
+
+bool skZipIO::ExtractCurrentToStream(CFile* target)
+{
+    const auto write = [target](const char* data, unsigned size) {
+        try {
+            target->Write(data, size);
+            return true;
+        } catch (const CFileException&) {
+            return false;
+        }
+    };
+    const EntryCopy copy
+        = CopyCurrentEntry(state_->reader, state_->password, state_->currentInfo.uncompressed_size, write);
+    // A CRC mismatch means the bytes written are not the entry's: the file stays, the result says so.
+    return copy == EntryCopy::Complete;
+}
+
+bool skZipIO::ExtractCurrent(const char* folder)
+{
+    // Written as the package extraction writes, with the entry's time stamped on the file.
+    ExtractionFailure failure;
+    return state_->reader
+        && ExtractReaderEntry(state_->reader, state_->password, state_->currentInfo, state_->currentName,
+            folder, EntryFileTimes::FromEntry, failure);
+}
+
+void skZipIO::ApplyEntryTime(CFile* file)
+{
+    SetFileTimesFromDos(file->GetHandle(), state_->currentInfo.dosDate);
 }

@@ -2,8 +2,8 @@
 // The private state behind skZipIO. Shared by its read side, write side and file-operation table.
 #include "archive/zip_io.h"
 
-#include "framework/cfile.h"
 #include "framework/cstring.h"
+#include "framework/files.h"
 
 #include <unzip.h>
 #include <zip.h>
@@ -13,21 +13,22 @@
 
 struct skZipIOState {
     skZipIO* owner = nullptr; // the object the file-operation table opens and closes streams for
-    zlib_filefunc64_def fileOperations{};
+    zlib_filefunc64_def fileOperations {};
     CFile* stream = nullptr;
     std::unique_ptr<CFile> ownedStream; // set when the table opened the stream itself
     CString currentName;
     unzFile reader = nullptr;
-    unz_file_info64 currentInfo{};
+    unz_file_info64 currentInfo {};
     zipFile writer = nullptr;
-    zip_fileinfo nextInfo{};
+    zip_fileinfo nextInfo {};
     CString rootFolder;
     int level = 6;
     int method = Z_DEFLATED;
     bool recurse = true;
     CString password;
-    int writerCloseStatus = ZIP_OK; // of the last CloseZip: an archive that could not be finished is a failure
-    skZipIOFailure lastFailure;     // the system errors behind the last failed write-side operation
+    int writerCloseStatus
+        = ZIP_OK; // of the last CloseZip: an archive that could not be finished is a failure
+    skZipIOFailure lastFailure; // the system errors behind the last failed write-side operation
 };
 
 // Opens the writer's next entry, named by the current name, encrypted when a password is set; the CRC

@@ -2,14 +2,13 @@
 // starts ExtractionThreadProc on a worker thread, and until the worker ends dispatches messages and moves
 // a progress bar to the job's count (FollowExtraction; with --busy-poll, a loop that never waits, for
 // comparison). Prints the entries, the wall time and the main thread's share of one core meanwhile.
-#include "app/extraction_progress.h"
-#include "app/extraction_thread.h"
-#include "app/module_paths.h"
+#include "app/launch_paths.h"
 #include "app/package_extraction.h"
-#include "archive/extraction_job.h"
 #include "bench/bench_clock.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
+
+#include <package_password.h>
 
 #include <windows.h>
 #include <commctrl.h>
@@ -19,19 +18,14 @@
 
 namespace {
 
-struct WindowTraits {
-    using Type = HWND;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type window) { ::DestroyWindow(window); }
-};
-using UniqueWindow = fw::UniqueHandle<WindowTraits>;
+using fw::UniqueWindow;
 
 double ThreadProcessorSeconds()
 {
-    FILETIME creation{};
-    FILETIME exit{};
-    FILETIME kernel{};
-    FILETIME user{};
+    FILETIME creation {};
+    FILETIME exit {};
+    FILETIME kernel {};
+    FILETIME user {};
     ::GetThreadTimes(::GetCurrentThread(), &creation, &exit, &kernel, &user);
     return bench::Seconds(kernel) + bench::Seconds(user);
 }
@@ -62,11 +56,11 @@ int main(int argc, char** argv)
     CString destination(argv[argc - 1]);
     AppendSeparator(destination);
 
-    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+    const INITCOMMONCONTROLSEX controls { sizeof controls, ICC_PROGRESS_CLASS };
     ::InitCommonControlsEx(&controls);
     // A hidden bar stands in for the progress dialog's: the same messages reach a real control.
     const UniqueWindow progress(::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_POPUP, 0, 0, 200, 20, nullptr,
-                                                  nullptr, ::GetModuleHandleA(nullptr), nullptr));
+        nullptr, ::GetModuleHandleA(nullptr), nullptr));
 
     const double start = bench::Now();
     const int total = CountPackageEntries(package);
@@ -76,7 +70,7 @@ int main(int argc, char** argv)
     }
     ::SendMessageA(progress.Get(), PBM_SETRANGE32, 0, total);
     volatile LONG cancel = 0;
-    ExtractionJob job{0, 0, total, package, destination, &cancel};
+    ExtractionJob job { 0, 0, total, package, destination, &cancel, kPackagePassword };
     DWORD id = 0;
     const fw::UniqueKernelHandle thread(
         ::CreateThread(nullptr, 0, ExtractionThreadProc, &job, CREATE_SUSPENDED, &id));
@@ -94,6 +88,6 @@ int main(int argc, char** argv)
     const double processorEnd = ThreadProcessorSeconds();
 
     std::printf("entries %d processed %ld seconds %.3f main_thread_cpu %.3f\n", total, job.processed,
-                end - start, (processorEnd - processorExtractionStart) / (end - extractionStart));
+        end - start, (processorEnd - processorExtractionStart) / (end - extractionStart));
     return job.processed == total && job.failed == 0 ? 0 : 1;
 }

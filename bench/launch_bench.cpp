@@ -39,9 +39,9 @@ template <typename Probe> auto PollFor(HANDLE launcher, const char* what, Probe 
         if (auto value = probe())
             return *value;
         if (::WaitForSingleObject(launcher, kPollMs) != WAIT_TIMEOUT)
-            throw Failure{std::string("the launcher ended before ") + what};
+            throw Failure { std::string("the launcher ended before ") + what };
         if (bench::Now() - start > kPhaseLimitSeconds)
-            throw Failure{std::string("no ") + what + " in time"};
+            throw Failure { std::string("no ") + what + " in time" };
     }
 }
 
@@ -57,8 +57,8 @@ BOOL CALLBACK FindLauncherDialog(HWND window, LPARAM param)
     DWORD owner = 0;
     char className[16] = "";
     ::GetWindowThreadProcessId(window, &owner);
-    if (owner != search.process || !::IsWindowVisible(window) || !::GetClassNameA(window, className, 16) ||
-        std::string(className) != "#32770")
+    if (owner != search.process || !::IsWindowVisible(window) || !::GetClassNameA(window, className, 16)
+        || std::string(className) != "#32770")
         return TRUE;
     if (::GetDlgItem(window, IDC_PROGRESS))
         search.progress = window;
@@ -69,11 +69,13 @@ BOOL CALLBACK FindLauncherDialog(HWND window, LPARAM param)
 
 std::optional<HWND> VisibleProgressDialog(DWORD launcher)
 {
-    DialogSearch search{launcher, nullptr, false};
+    DialogSearch search { launcher, nullptr, false };
     ::EnumWindows(FindLauncherDialog, reinterpret_cast<LPARAM>(&search));
     if (search.otherDialog)
-        throw Failure{"the launcher showed another dialog (its check dialog or a message): the bench needs a "
-                      "machine that passes the checks"};
+        throw Failure {
+            "the launcher showed another dialog (its check dialog or a message): the bench needs a "
+            "machine that passes the checks"
+        };
     return search.progress ? std::optional<HWND>(search.progress) : std::nullopt;
 }
 
@@ -133,59 +135,54 @@ Phases TimeOneRun(const Settings& settings)
 
     std::vector<char> commandLine(settings.launcher.begin(), settings.launcher.end());
     commandLine.push_back('\0');
-    STARTUPINFOA startup{};
+    STARTUPINFOA startup {};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
+    PROCESS_INFORMATION started {};
     const double start = bench::Now();
     if (!::CreateProcessA(settings.launcher.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &started))
-        throw Failure{"cannot start " + settings.launcher};
+            nullptr, &startup, &started))
+        throw Failure { "cannot start " + settings.launcher };
     const fw::UniqueKernelHandle launcher(started.hProcess);
     const fw::UniqueKernelHandle launcherThread(started.hThread);
 
-    const HWND dialog = PollFor(launcher.Get(), "progress dialog",
-                                [&] { return VisibleProgressDialog(started.dwProcessId); });
+    const HWND dialog = PollFor(
+        launcher.Get(), "progress dialog", [&] { return VisibleProgressDialog(started.dwProcessId); });
     const double dialogShown = bench::Now();
     const bench::ProcessCpu launcherCpu(launcher.Get(), settings.launcher);
     PollFor(launcher.Get(), "end of the extraction",
-            [&] { return ::IsWindowVisible(dialog) ? std::nullopt : std::optional<bool>(true); });
+        [&] { return ::IsWindowVisible(dialog) ? std::nullopt : std::optional<bool>(true); });
     const double extracted = bench::Now();
 
-    const double viewerStarted =
-        PollFor(launcher.Get(), "viewer", [&] { return ReportedMoment(settings.report, "started_us"); });
+    const double viewerStarted
+        = PollFor(launcher.Get(), "viewer", [&] { return ReportedMoment(settings.report, "started_us"); });
     const auto cpuBefore = launcherCpu.Seconds();
     const double sampledBefore = bench::Now();
     WaitUntil(viewerStarted + settings.viewerDelaySeconds - kLoadingMarginSeconds);
     const auto cpuAfter = launcherCpu.Seconds();
     const double sampledAfter = bench::Now();
     const double foreground = PollFor(launcher.Get(), "viewer window in front",
-                                      [&] { return ReportedMoment(settings.report, "foreground_us"); });
+        [&] { return ReportedMoment(settings.report, "foreground_us"); });
     const auto shown = ReportedMoment(settings.report, "shown_us");
 
     if (!shown)
-        throw Failure{"the viewer reported no window"};
+        throw Failure { "the viewer reported no window" };
     const HWND viewerWindow = ::FindWindowA(kViewerWindowClass, nullptr);
     DWORD viewerId = 0;
     ::GetWindowThreadProcessId(viewerWindow, &viewerId);
     const fw::UniqueKernelHandle viewer(::OpenProcess(SYNCHRONIZE, FALSE, viewerId));
     if (!viewer)
-        throw Failure{"the viewer's window is not there"};
+        throw Failure { "the viewer's window is not there" };
     ::PostMessageA(viewerWindow, WM_CLOSE, 0, 0);
     ::WaitForSingleObject(viewer.Get(), INFINITE);
     const double viewerEnded = bench::Now();
     if (::WaitForSingleObject(launcher.Get(), static_cast<DWORD>(kPhaseLimitSeconds * 1000)) != WAIT_OBJECT_0)
-        throw Failure{"the launcher did not end after the viewer"};
+        throw Failure { "the launcher did not end after the viewer" };
     const double ended = bench::Now();
 
     const bool sampled = cpuBefore && cpuAfter && sampledAfter > sampledBefore;
-    return Phases{dialogShown - start,
-                  extracted - dialogShown,
-                  viewerStarted - extracted,
-                  *shown - viewerStarted,
-                  foreground - *shown,
-                  viewerStarted - start + foreground - *shown,
-                  sampled ? (*cpuAfter - *cpuBefore) / (sampledAfter - sampledBefore) : -1,
-                  ended - viewerEnded};
+    return Phases { dialogShown - start, extracted - dialogShown, viewerStarted - extracted,
+        *shown - viewerStarted, foreground - *shown, viewerStarted - start + foreground - *shown,
+        sampled ? (*cpuAfter - *cpuBefore) / (sampledAfter - sampledBefore) : -1, ended - viewerEnded };
 }
 
 } // namespace
@@ -194,16 +191,16 @@ int main(int argc, char** argv)
 {
     if (argc != 5) {
         std::fprintf(stderr,
-                     "usage: launch_bench <launcher beside its package> <temporary folder> "
-                     "<viewer report file> <viewer's loading time in ms>\n");
+            "usage: launch_bench <launcher beside its package> <temporary folder> "
+            "<viewer report file> <viewer's loading time in ms>\n");
         return 2;
     }
     try {
-        const Phases p = TimeOneRun({argv[1], argv[2], argv[3], std::atof(argv[4]) / 1000});
+        const Phases p = TimeOneRun({ argv[1], argv[2], argv[3], std::atof(argv[4]) / 1000 });
         std::printf("dialog_shown %.3f extraction %.3f viewer_start %.3f viewer_loading %.3f foreground %.3f "
                     "launch %.3f loading_share %.4f clean_up %.3f\n",
-                    p.dialogShown, p.extraction, p.viewerStart, p.viewerLoading, p.foreground,
-                    p.launchUpToViewer, p.loadingShare, p.cleanUp);
+            p.dialogShown, p.extraction, p.viewerStart, p.viewerLoading, p.foreground, p.launchUpToViewer,
+            p.loadingShare, p.cleanUp);
         return 0;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "launch_bench: %s\n", failure.what.c_str());

@@ -37,7 +37,7 @@ bool ContainsIgnoringCase(const std::string& text, const std::string& part)
 // Under Wine every Windows process is a host process whose command line starts with the Windows one.
 std::string FindHostEntry(const std::string& programPath)
 {
-    WIN32_FIND_DATAA found{};
+    WIN32_FIND_DATAA found {};
     const fw::UniqueFindHandle find(::FindFirstFileA((std::string(kHostProcesses) + "*").c_str(), &found));
     if (!find)
         return {};
@@ -83,10 +83,10 @@ std::optional<double> ProcessCpu::Seconds() const
         return HostProcessSeconds(hostEntry_);
     if (::GetFileAttributesA(kHostProcesses) != INVALID_FILE_ATTRIBUTES)
         return std::nullopt;
-    FILETIME creation{};
-    FILETIME exit{};
-    FILETIME kernel{};
-    FILETIME user{};
+    FILETIME creation {};
+    FILETIME exit {};
+    FILETIME kernel {};
+    FILETIME user {};
     if (!::GetProcessTimes(process_, &creation, &exit, &kernel, &user))
         return std::nullopt;
     return bench::Seconds(kernel) + bench::Seconds(user);

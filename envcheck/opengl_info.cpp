@@ -1,58 +1,29 @@
 #include "envcheck/opengl_info.h"
 
-#include "envcheck/opengl_library.h"
+#include "framework/unique_handle.h"
 
 #include <GL/gl.h>
 
 #include <cctype>
 #include <cstdlib>
 
+using fw::Import;
+
+OpenGLLibrary::OpenGLLibrary()
+    : found_(library_.Resolve(Import(wglCreateContext, "wglCreateContext"),
+        Import(wglMakeCurrent, "wglMakeCurrent"), Import(wglGetCurrentContext, "wglGetCurrentContext"),
+        Import(wglDeleteContext, "wglDeleteContext"), Import(glGetString, "glGetString")))
+{
+}
+
 namespace {
-
-// The client area's device context of one window, released on every way out.
-class WindowDC {
-public:
-    explicit WindowDC(HWND window) : window_(window), dc_(::GetDC(window)) {}
-    ~WindowDC()
-    {
-        if (dc_)
-            ::ReleaseDC(window_, dc_);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-
-    HDC Get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-};
-
-// A hidden child of a window, destroyed with this object.
-class TestChildWindow {
-public:
-    explicit TestChildWindow(HWND parent)
-        : window_(::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, parent, nullptr, nullptr, nullptr))
-    {
-    }
-    ~TestChildWindow()
-    {
-        if (window_)
-            ::DestroyWindow(window_);
-    }
-    TestChildWindow(const TestChildWindow&) = delete;
-    TestChildWindow& operator=(const TestChildWindow&) = delete;
-
-    HWND Get() const { return window_; }
-
-private:
-    HWND window_;
-};
 
 // An OpenGL rendering context; made current only while it is alive.
 class CurrentGLContext {
 public:
-    CurrentGLContext(const OpenGLLibrary& gl, HDC dc) : gl_(gl), context_(gl.wglCreateContext(dc))
+    CurrentGLContext(const OpenGLLibrary& gl, HDC dc)
+        : gl_(gl)
+        , context_(gl.wglCreateContext(dc))
     {
         current_ = context_ && gl_.wglMakeCurrent(dc, context_);
     }
@@ -101,10 +72,11 @@ bool GetOpenGLInfo(HWND window, CString& vendor, CString& renderer, CString& ver
     ::SetFocus(window);
     // A window keeps its pixel format for life, and Wine then no longer shows what GDI paints in it:
     // the test context lives on a hidden child made for it, so the window itself stays as it was.
-    const TestChildWindow child(window);
-    if (!child.Get())
+    const fw::UniqueWindow child(
+        ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, window, nullptr, nullptr, nullptr));
+    if (!child)
         return false;
-    const WindowDC dc(child.Get());
+    const fw::WindowDc dc(child.Get());
     // Loaded before the pixel format is chosen, which loads it too: both then find the system's copy.
     const OpenGLLibrary gl;
     if (!gl)

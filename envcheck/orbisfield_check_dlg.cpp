@@ -1,9 +1,8 @@
 #include "envcheck/orbisfield_check_dlg.h"
 
-#include "framework/data_exchange.h"
-#include "framework/iconic_paint.h"
-#include "framework/module_handles.h"
-#include "framework/resource_string.h"
+#include "framework/controls.h"
+#include "framework/dialog.h"
+#include "framework/resources.h"
 #include "framework/unique_handle.h"
 #include "res/resource.h"
 
@@ -17,17 +16,7 @@ constexpr COLORREF kWarningRowColour = RGB(255, 128, 0);
 constexpr COLORREF kAllClearColour = RGB(0, 5, 255);
 constexpr COLORREF kProblemColour = RGB(255, 5, 0);
 
-struct MemoryDCTraits {
-    using Type = HDC;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type h) { ::DeleteDC(h); }
-};
-using UniqueMemoryDC = fw::UniqueHandle<MemoryDCTraits>;
-
-CString Message(UINT id)
-{
-    return LoadResourceString(AfxGetResourceHandle(), id);
-}
+CString Message(UINT id) { return LoadResourceString(AfxGetResourceHandle(), id); }
 
 } // namespace
 
@@ -41,9 +30,51 @@ CORBISFIELDCheckDlg::CORBISFIELDCheckDlg()
 
 CORBISFIELDCheckDlg::~CORBISFIELDCheckDlg() = default;
 
-void CORBISFIELDCheckDlg::SetProfilePath(const char* path)
+void CORBISFIELDCheckDlg::SetProfilePath(const char* path) { m_strProfilePath = path; }
+
+CheckResult CORBISFIELDCheckDlg::CheckOS()
 {
-    m_strProfilePath = path;
+    CheckReport report;
+    ProbeOS(report);
+    DrawReport(report);
+    return report.verdict;
+}
+
+CheckResult CORBISFIELDCheckDlg::CheckDisk()
+{
+    CheckReport report;
+    ProbeDisk(report);
+    DrawReport(report);
+    return report.verdict;
+}
+
+CheckResult CORBISFIELDCheckDlg::CheckOpenGL(CWnd* pTestWnd)
+{
+    CheckReport report;
+    ProbeOpenGL(pTestWnd ? pTestWnd->m_hWnd : nullptr, report);
+    DrawReport(report);
+    return report.verdict;
+}
+
+CheckResult CORBISFIELDCheckDlg::CheckDataLimits()
+{
+    CheckReport report;
+    ProbeDataLimits(m_bWin32 != 0, m_strProfilePath, report);
+    DrawReport(report);
+    return report.verdict;
+}
+
+void CORBISFIELDCheckDlg::DrawReport(const CheckReport& report)
+{
+    if (!m_hWnd)
+        return;
+    for (const CheckRow& row : report.rows) {
+        const int index = m_listInfo.InsertItem(m_listInfo.GetItemCount(), row.title);
+        m_listInfo.SetItemText(index, 1, row.information);
+        if (row.mark != 0)
+            m_listInfo.SetItemData(index, row.mark);
+    }
+    m_arrMessages.Append(report.messages);
 }
 
 const fw::MessageMap* CORBISFIELDCheckDlg::GetMessageMap() const
@@ -92,14 +123,15 @@ BOOL CORBISFIELDCheckDlg::OnInitDialog()
 
     m_listInfo.SendMessage(WM_SETREDRAW, FALSE);
     m_listInfo.DeleteAllItems();
-    const CheckResult os = CheckOS();
-    const CheckResult disk = CheckDisk();
-    const CheckResult openGL = CheckOpenGL(this);
+    CheckReport report;
+    ProbeOS(report);
+    ProbeDisk(report);
+    ProbeOpenGL(m_hWnd, report);
     // A problem that forbids starting is all the user needs to know: the data limits are not tested.
-    bool blocked = os == CHECK_BLOCKED || disk == CHECK_BLOCKED || openGL == CHECK_BLOCKED;
-    if (!blocked)
-        blocked = CheckDataLimits() == CHECK_BLOCKED;
-    if (blocked)
+    if (report.verdict != CHECK_BLOCKED)
+        ProbeDataLimits(m_bWin32 != 0, m_strProfilePath, report);
+    DrawReport(report);
+    if (report.verdict == CHECK_BLOCKED)
         ::ShowWindow(GetDlgItem(IDOK), SW_HIDE);
     ::EnableWindow(m_listInfo.m_hWnd, TRUE);
     m_listInfo.ShowWindow(SW_SHOW);
@@ -142,10 +174,7 @@ void CORBISFIELDCheckDlg::OnPaint()
         CDialogEx::OnPaint();
 }
 
-HCURSOR CORBISFIELDCheckDlg::OnQueryDragIcon()
-{
-    return static_cast<HCURSOR>(m_hIcon);
-}
+HCURSOR CORBISFIELDCheckDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
 void CORBISFIELDCheckDlg::OnNMCustomdrawListInfo(NMHDR* pNMHDR, LRESULT* pResult)
 {
@@ -177,7 +206,7 @@ void CORBISFIELDCheckDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStru
     if (nIDCtl == IDC_BANNER) {
         // The bitmap is copied unscaled from its top-left corner; what lies beyond the button is cut.
         const HDC dc = lpDrawItemStruct->hDC;
-        const UniqueMemoryDC memory(::CreateCompatibleDC(dc));
+        const fw::UniqueMemoryDc memory(::CreateCompatibleDC(dc));
         const HGDIOBJ previous = ::SelectObject(memory.Get(), m_bmpBanner.GetSafeHandle());
         RECT rect {};
         ::GetClientRect(GetDlgItem(IDC_BANNER), &rect);

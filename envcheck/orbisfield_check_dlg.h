@@ -1,15 +1,12 @@
 #pragma once
-// CORBISFIELDCheckDlg: the environment check. Its probes test the machine against what the viewer needs;
-// without a window they only give their verdicts, with one (the modal dialog) they also fill the
-// report and the message list from which the user may start the viewer or must close.
-#include "envcheck/check_result.h"
+// CORBISFIELDCheckDlg: the environment check's dialog. Its Check* members run one probe each
+// (check_report.h): without a window they only give its verdict, with one (the modal dialog) they also
+// draw its rows and messages, from which the user may start the viewer or must close.
+#include "envcheck/check_report.h"
 
-#include "framework/bitmap.h"
+#include "framework/compatibility.h"
+#include "framework/controls.h"
 #include "framework/cstring.h"
-#include "framework/cstringarray.h"
-#include "framework/dialogex.h"
-#include "framework/list_box.h"
-#include "framework/list_ctrl.h"
 
 #include <windows.h>
 
@@ -54,6 +51,6 @@ private:
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     HBRUSH OnCtlColor(HDC hDC, HWND hControl, UINT nCtlColor);
 
-    // Report mode: a row at the end of the report; its index.
-    int AppendRow(const char* title, const char* information);
+    // With a window: the report's rows at the end of the list, its messages after the collected ones.
+    void DrawReport(const CheckReport& report);
 };

@@ -1,93 +1,107 @@
 #include "envcheck/os_version.h"
 
-#include "framework/proc_address.h"
+#include "framework/resources.h"
+#include "framework/system_library.h"
 #include "framework/unique_handle.h"
+#include "res/resource.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
-// Kinds (indexes of the name table) the classifier answers.
-constexpr int kFormerWindows = 0;
-constexpr int kWindows2000 = 1;
-constexpr int kServer2000 = 2;           // to 6: service packs 0 to 4 and later
-constexpr int kWindowsXP = 7;            // to 10: service packs 0 to 3 and later
-constexpr int kWindowsVista = 11;        // to 13: service packs 0 to 2 and later
-constexpr int kWindows7 = 14;
-constexpr int kWindows7SP1 = 15;
-constexpr int kWindows8 = 16;
-constexpr int kWindows81 = 17;
-constexpr int kWindows10 = 18;
-constexpr int kServer2003 = 19;          // to 21: service packs 0 to 2 and later
-constexpr int kServer2008 = 22;          // to 24: service packs 0 to 2 and later
-constexpr int kServer2008R2 = 25;
-constexpr int kServer2008R2SP1 = 26;
-constexpr int kServer2012 = 27;
-constexpr int kServer2012R2 = 28;
-constexpr int kUnknownServer = 29;
-constexpr int kUnknownWindows = 30;
-
 // The first kind of a run of kinds that differ only by service pack, `last` steps at most.
-int ByServicePack(int first, WORD servicePack, int last)
+OSKind ByServicePack(OSKind first, WORD servicePack, int last)
 {
-    return first + (servicePack < last ? servicePack : last);
+    return static_cast<OSKind>(static_cast<int>(first) + (servicePack < last ? servicePack : last));
 }
 
-bool IsBasic50(const OSVERSIONINFOA& basic)
-{
-    return basic.dwMajorVersion == 5 && basic.dwMinorVersion == 0;
-}
+bool IsBasic50(const OSVERSIONINFOA& basic) { return basic.dwMajorVersion == 5 && basic.dwMinorVersion == 0; }
 
-int ClassifyWorkstation(const OSVERSIONINFOA& basic, const OSVERSIONINFOEXA& exact)
+OSKind ClassifyWorkstation(const OSVERSIONINFOA& basic, const OSVERSIONINFOEXA& exact)
 {
     if (IsBasic50(basic))
-        return kWindows2000;
+        return OSKind::Windows2000;
     const WORD sp = exact.wServicePackMajor;
     switch (exact.dwMajorVersion) {
     case 5:
-        return exact.dwMinorVersion == 1 ? ByServicePack(kWindowsXP, sp, 3) : kUnknownWindows;
+        return exact.dwMinorVersion == 1 ? ByServicePack(OSKind::WindowsXP, sp, 3) : OSKind::UnknownWindows;
     case 6:
         switch (exact.dwMinorVersion) {
         case 0:
-            return ByServicePack(kWindowsVista, sp, 2);
+            return ByServicePack(OSKind::WindowsVista, sp, 2);
         case 1:
-            return sp == 0 ? kWindows7 : kWindows7SP1;
+            return sp == 0 ? OSKind::Windows7 : OSKind::Windows7SP1;
         case 2:
-            return sp == 0 ? kWindows8 : kUnknownWindows;
+            return sp == 0 ? OSKind::Windows8 : OSKind::UnknownWindows;
         case 3:
-            return kWindows81;
+            return OSKind::Windows81;
         default:
-            return kUnknownWindows;
+            return OSKind::UnknownWindows;
         }
     case 10:
-        return exact.dwMinorVersion == 0 ? kWindows10 : kUnknownWindows;
+        return exact.dwMinorVersion == 0 ? OSKind::Windows10 : OSKind::UnknownWindows;
     default:
-        return kUnknownWindows;
+        return OSKind::UnknownWindows;
     }
 }
 
-int ClassifyServer(const OSVERSIONINFOA& basic, const OSVERSIONINFOEXA& exact)
+OSKind ClassifyServer(const OSVERSIONINFOA& basic, const OSVERSIONINFOEXA& exact)
 {
     const WORD sp = exact.wServicePackMajor;
-    const int fallback = IsBasic50(basic) ? ByServicePack(kServer2000, sp, 4) : kUnknownServer;
+    const OSKind fallback
+        = IsBasic50(basic) ? ByServicePack(OSKind::Server2000, sp, 4) : OSKind::UnknownServer;
     switch (exact.dwMajorVersion) {
     case 5:
-        return exact.dwMinorVersion == 2 ? ByServicePack(kServer2003, sp, 2) : fallback;
+        return exact.dwMinorVersion == 2 ? ByServicePack(OSKind::Server2003, sp, 2) : fallback;
     case 6:
         switch (exact.dwMinorVersion) {
         case 0:
-            return ByServicePack(kServer2008, sp, 2);
+            return ByServicePack(OSKind::Server2008, sp, 2);
         case 1:
-            return sp == 0 ? kServer2008R2 : kServer2008R2SP1;
+            return sp == 0 ? OSKind::Server2008R2 : OSKind::Server2008R2SP1;
         case 2:
-            return sp == 0 ? kServer2012 : fallback;
+            return sp == 0 ? OSKind::Server2012 : fallback;
         case 3:
-            return kServer2012R2;
+            return OSKind::Server2012R2;
         default:
             return fallback;
         }
     default:
         return fallback;
+    }
+}
+
+// Indexed by OSKind. The product's own spelling of the maker's name is kept as it is.
+constexpr const char* kFixedNames[] = {
+    nullptr, // message: former Windows
+    "Micrsoft Windows 2000", "Micrsoft Windows Server 2000", "Micrsoft Windows Server 2000 ServicePack1",
+    "Micrsoft Windows Server 2000 ServicePack2", "Micrsoft Windows Server 2000 ServicePack3",
+    "Micrsoft Windows Server 2000 ServicePack4", "Micrsoft Windows XP", "Micrsoft Windows XP ServicePack 1",
+    "Micrsoft Windows XP ServicePack 2", "Micrsoft Windows XP ServicePack 3", "Micrsoft Windows VISTA",
+    "Micrsoft Windows VISTA ServicePack 1", "Micrsoft Windows VISTA ServicePack 2", "Micrsoft Windows 7",
+    "Micrsoft Windows 7 ServicePack 1", "Micrsoft Windows 8", "Micrsoft Windows 8.1", "Micrsoft Windows 10",
+    "Micrsoft Windows Server 2003", "Micrsoft Windows Server 2003 ServicePack 1",
+    "Micrsoft Windows Server 2003 ServicePack 2", "Micrsoft Windows Server 2008",
+    "Micrsoft Windows Server 2008 ServicePack 1", "Micrsoft Windows Server 2008 ServicePack 2",
+    "Micrsoft Windows Server 2008 R2", "Micrsoft Windows Server 2008 R2 ServicePack 1",
+    "Micrsoft Windows Server 2012", "Micrsoft Windows Server 2012 R2",
+    nullptr, // message: unknown server
+    nullptr, // message: unknown Windows
+};
+
+static_assert(std::size(kFixedNames) == static_cast<std::size_t>(OSKind::UnknownWindows) + 1,
+    "one name for every kind");
+
+UINT MessageOfKind(OSKind kind)
+{
+    switch (kind) {
+    case OSKind::FormerWindows:
+        return IDS_OS_FORMER_WINDOWS;
+    case OSKind::UnknownServer:
+        return IDS_OS_UNKNOWN_SERVER;
+    default:
+        return IDS_OS_UNKNOWN_WINDOWS;
     }
 }
 
@@ -125,7 +139,7 @@ bool GetRtlVersion(OSVERSIONINFOEXA& record)
     return true;
 }
 
-int GetOSKind()
+OSKind GetOSKind()
 {
     OSVERSIONINFOA basic {};
     basic.dwOSVersionInfoSize = sizeof basic;
@@ -136,25 +150,34 @@ int GetOSKind()
     return ClassifyOSVersion(basic, exact);
 }
 
-int ClassifyOSVersion(const OSVERSIONINFOA& basic, const OSVERSIONINFOEXA& exact)
+OSKind ClassifyOSVersion(const OSVERSIONINFOA& basic, const OSVERSIONINFOEXA& exact)
 {
     if (basic.dwPlatformId != VER_PLATFORM_WIN32_NT || basic.dwMajorVersion < 5)
-        return kFormerWindows;
+        return OSKind::FormerWindows;
     return exact.wProductType == VER_NT_WORKSTATION ? ClassifyWorkstation(basic, exact)
                                                     : ClassifyServer(basic, exact);
 }
 
-CheckResult OSKindVerdict(int kind)
+CheckResult OSKindVerdict(OSKind kind)
 {
     switch (kind) {
-    case kWindows7SP1:
-    case kWindows81:
-    case kWindows10:
+    case OSKind::Windows7SP1:
+    case OSKind::Windows81:
+    case OSKind::Windows10:
         return CHECK_OK;
-    case kWindows7:
-    case kWindows8:
+    case OSKind::Windows7:
+    case OSKind::Windows8:
         return CHECK_WARNING;
     default:
         return CHECK_BLOCKED;
     }
+}
+
+void GetOSName(OSKind kind, CString& name)
+{
+    const auto index = static_cast<std::size_t>(kind);
+    if (index < std::size(kFixedNames) && kFixedNames[index])
+        name = kFixedNames[index];
+    else
+        name = LoadResourceString(AfxGetResourceHandle(), MessageOfKind(kind));
 }

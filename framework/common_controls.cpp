@@ -1,6 +1,9 @@
 #include "framework/common_controls.h"
 
+#include "framework/mfc_button.h"
 #include "framework/system_library.h"
+
+#include <windows.h>
 
 namespace fw {
 namespace {
@@ -51,6 +54,20 @@ LRESULT DefSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto function = Library().defSubclassProc;
     return function ? function(window, message, wParam, lParam) : 0;
+}
+
+} // namespace fw
+
+namespace fw {
+
+void RegisterControlClasses()
+{
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX controls { sizeof(controls), ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES };
+        fw::InitCommonControlsEx(&controls);
+        return RegisterMfcButtonClass();
+    }();
+    static_cast<void>(registered);
 }
 
 } // namespace fw

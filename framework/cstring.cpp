@@ -39,10 +39,7 @@ CString CString::Left(int count) const
     return CString(s_.substr(0, static_cast<std::size_t>(count)));
 }
 
-CString CString::Mid(int first) const
-{
-    return Mid(first, GetLength());
-}
+CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
 CString CString::Mid(int first, int count) const
 {
@@ -57,10 +54,7 @@ CString CString::Right(int count) const
     return CString(s_.substr(s_.size() - static_cast<std::size_t>(count)));
 }
 
-int CString::Find(char c, int start) const
-{
-    return fw::mbcs::FindFirst(s_.c_str(), GetLength(), c, start);
-}
+int CString::Find(char c, int start) const { return fw::mbcs::FindFirst(s_.c_str(), GetLength(), c, start); }
 
 int CString::Find(const char* sub, int start) const
 {
@@ -69,10 +63,7 @@ int CString::Find(const char* sub, int start) const
     return fw::mbcs::FindSubstring(s_.c_str(), GetLength(), sub, start);
 }
 
-int CString::ReverseFind(char c) const
-{
-    return fw::mbcs::FindLast(s_.c_str(), GetLength(), c);
-}
+int CString::ReverseFind(char c) const { return fw::mbcs::FindLast(s_.c_str(), GetLength(), c); }
 
 CString& CString::MakeLower()
 {
@@ -80,15 +71,9 @@ CString& CString::MakeLower()
     return *this;
 }
 
-int CString::Compare(const char* s) const
-{
-    return std::strcmp(s_.c_str(), s ? s : "");
-}
+int CString::Compare(const char* s) const { return std::strcmp(s_.c_str(), s ? s : ""); }
 
-int CString::CompareNoCase(const char* s) const
-{
-    return ::lstrcmpiA(s_.c_str(), s ? s : "");
-}
+int CString::CompareNoCase(const char* s) const { return ::lstrcmpiA(s_.c_str(), s ? s : ""); }
 
 void CString::Format(const char* format, ...)
 {
@@ -127,4 +112,3 @@ void CString::ReleaseBuffer(int newLength)
         newLength = static_cast<int>(std::strlen(s_.c_str()));
     s_.resize(static_cast<std::size_t>(std::min(newLength, GetLength())));
 }
-

@@ -1,15 +1,26 @@
 #pragma once
-// CString: the framework's narrow string in the ANSI code page. Searches for single-byte characters and
-// case changes are multibyte-aware (see mbcs.h).
+// CString, a narrow string in the ANSI code page, and CStringArray, an ordered list of them.
 #include <cstdarg>
 #include <string>
+#include <vector>
 
+// CString: the framework's narrow string in the ANSI code page. Searches for single-byte characters and
+// case changes are multibyte-aware (see mbcs.h).
 class CString {
 public:
     CString() = default;
-    CString(const char* s) : s_(s ? s : "") {}
-    CString(const char* s, int length) : s_(s, static_cast<std::size_t>(length)) {}
-    CString(std::string s) : s_(std::move(s)) {}
+    CString(const char* s)
+        : s_(s ? s : "")
+    {
+    }
+    CString(const char* s, int length)
+        : s_(s, static_cast<std::size_t>(length))
+    {
+    }
+    CString(std::string s)
+        : s_(std::move(s))
+    {
+    }
 
     int GetLength() const { return static_cast<int>(s_.size()); }
     bool IsEmpty() const { return s_.empty(); }
@@ -56,3 +67,32 @@ private:
     std::string s_;
 };
 
+// CStringArray: an ordered, growable list of CString.
+class CStringArray {
+public:
+    int GetSize() const { return static_cast<int>(items_.size()); }
+    int GetCount() const { return GetSize(); }
+    bool IsEmpty() const { return items_.empty(); }
+
+    // Appends and returns the new element's index.
+    int Add(const CString& item)
+    {
+        items_.push_back(item);
+        return GetSize() - 1;
+    }
+    // Appends every element of `other`; the index of the first one appended.
+    int Append(const CStringArray& other)
+    {
+        const int first = GetSize();
+        items_.insert(items_.end(), other.items_.begin(), other.items_.end());
+        return first;
+    }
+    void RemoveAll() { items_.clear(); }
+
+    const CString& GetAt(int i) const { return items_.at(static_cast<std::size_t>(i)); }
+    const CString& operator[](int i) const { return GetAt(i); }
+    CString& operator[](int i) { return items_.at(static_cast<std::size_t>(i)); }
+
+private:
+    std::vector<CString> items_;
+};

@@ -1,11 +1,13 @@
 #include "framework/dialog.h"
 
-#include "framework/control_classes.h"
-#include "framework/data_exchange.h"
-#include "framework/dialog_init_data.h"
+#include "framework/common_controls.h"
 #include "framework/mfc_button.h"
-#include "framework/module_handles.h"
+#include "framework/resources.h"
 #include "framework/winapp.h"
+#include "framework/wnd.h"
+
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -40,6 +42,69 @@ bool ReflectDrawItem(LPARAM lParam)
 }
 
 } // namespace
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
+{
+    if (rControl.m_hWnd)
+        return;
+    if (const HWND control = pDX->m_pDlgWnd->GetDlgItem(nIDC))
+        rControl.SubclassWindow(control);
+}
+
+namespace fw {
+
+namespace {
+
+// Reads a little-endian field at data[offset] if it lies wholly before size.
+template <typename T> bool ReadField(const BYTE* data, std::size_t size, std::size_t offset, T& value)
+{
+    if (offset > size || size - offset < sizeof(T))
+        return false;
+    std::memcpy(&value, data + offset, sizeof(T));
+    return true;
+}
+
+} // namespace
+
+std::vector<DialogInitRecord> ParseDialogInitData(const BYTE* data, std::size_t size)
+{
+    std::vector<DialogInitRecord> records;
+    std::size_t offset = 0;
+    for (;;) {
+        DialogInitRecord record {};
+        if (!ReadField(data, size, offset, record.controlId) || record.controlId == 0)
+            break;
+        if (!ReadField(data, size, offset + 2, record.message)
+            || !ReadField(data, size, offset + 4, record.length))
+            break;
+        offset += 8;
+        if (record.length > size - offset)
+            break;
+        record.data = data + offset;
+        offset += record.length;
+        records.push_back(record);
+    }
+    return records;
+}
+
+void ApplyDialogInitData(HWND dialog, HMODULE module, UINT templateId)
+{
+    const HRSRC info
+        = ::FindResourceW(module, MAKEINTRESOURCEW(templateId), MAKEINTRESOURCEW(kDialogInitResourceType));
+    const HGLOBAL loaded = info ? ::LoadResource(module, info) : nullptr;
+    const auto* data = loaded ? static_cast<const BYTE*>(::LockResource(loaded)) : nullptr;
+    if (!data)
+        return;
+    for (const DialogInitRecord& record : ParseDialogInitData(data, ::SizeofResource(module, info))) {
+        // The data may hold other messages for other kinds of controls; none of ours needs them.
+        if (record.message != kInitControlMessage)
+            continue;
+        if (const HWND control = ::GetDlgItem(dialog, record.controlId))
+            ::SendMessageW(control, record.message, record.length, reinterpret_cast<LPARAM>(record.data));
+    }
+}
+
+} // namespace fw
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate)
@@ -76,10 +141,7 @@ INT_PTR CDialog::DoModal()
         reinterpret_cast<LPARAM>(this));
 }
 
-void CDialog::EndDialog(int nResult)
-{
-    ::EndDialog(m_hWnd, nResult);
-}
+void CDialog::EndDialog(int nResult) { ::EndDialog(m_hWnd, nResult); }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {
@@ -131,7 +193,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         }
         // Messages before WM_INITDIALOG (WM_SETFONT, ...) find no object yet.
         auto* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hWnd, DWLP_USER));
-        if (!dialog)
+        if (!dialog || std::exchange(dialog->m_bRunningDefault, false))
             return FALSE;
         if (message == WM_NCDESTROY) {
             ::SetWindowLongPtrW(hWnd, DWLP_USER, 0);
@@ -142,6 +204,16 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     } catch (...) {
         return FALSE;
     }
+}
+
+LRESULT CDialog::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DRAWITEM && ReflectDrawItem(lParam))
+        return TRUE;
+    m_bRunningDefault = true;
+    const LRESULT result = ::DefDlgProcW(m_hWnd, message, wParam, lParam);
+    m_bRunningDefault = false;
+    return result;
 }
 
 INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,9 +1,15 @@
 #pragma once
+// Code-page helpers: searches that step over double-byte characters, and the ANSI spelling of wide
+// paths.
+#include "framework/cstring.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
 // The one place that walks narrow text in the ANSI code page byte by byte. In a double-byte code page
 // (932 on Japanese systems) the trail byte of a character may equal '\\' (0x5C) or a letter, so every
 // search for a separator and every case change steps over whole characters.
-#include <cstddef>
-
 namespace fw::mbcs {
 
 // Byte length of the character that starts at s (1 or 2; 1 at the terminating NUL).
@@ -26,3 +32,29 @@ bool EndsWith(const char* s, int length, char c);
 void MakeLower(char* s, int length);
 
 } // namespace fw::mbcs
+
+// Paths the system gives in UTF-16, handed to narrow code in a spelling the ANSI code page carries. A
+// folder named in another script ("点群データ" under code page 1252, "Müller" under 932) would otherwise
+// reach the narrow calls with '?' in place of every character the code page lacks.
+namespace fw {
+
+// A path in the ANSI code page and whether it names what the UTF-16 form named.
+struct AnsiConversion {
+    CString text;
+    bool lossless = false;
+};
+
+// path in the ANSI code page; lossy when a character had to be replaced, best fits included ("ü" as "u").
+AnsiConversion ToAnsi(const std::wstring& path);
+
+// The spelling narrow code gets: the path itself when the code page carries it, else its short (8.3)
+// form, which needs none of the missing characters; nothing when neither converts without loss (short
+// names switched off on that volume) or the spelling would not fit a MAX_PATH buffer.
+// shortForm: nothing when the system gave no short form.
+std::optional<CString> ChooseAnsiSpelling(
+    const AnsiConversion& path, const std::optional<AnsiConversion>& shortForm);
+
+// The spelling of an existing file or folder's path, as ChooseAnsiSpelling decides.
+std::optional<CString> AnsiPath(const std::wstring& path);
+
+} // namespace fw

@@ -1,4 +1,10 @@
 #pragma once
+// Message maps, and CCmdTarget, the object that receives window messages through its class's map.
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
+
 // Message maps: a static table per class of (message, notification code, control id, member handler).
 // A class's map links to its base class's map, which is searched after it. A class writes its table
 // inside its GetMessageMap override:
@@ -9,16 +15,13 @@
 //     };
 //     static const fw::MessageMap map(CDialogEx::GetMessageMap(), entries);
 //     return &map;
-#include <windows.h>
-
-#include <cstddef>
-
 class CCmdTarget;
 
 namespace fw {
 
-// Calls one member handler of the object with the message's parameters and gives back its result.
-using MessageHandler = LRESULT (*)(CCmdTarget& target, WPARAM wParam, LPARAM lParam);
+// Calls one member handler of the object with the message's parameters and gives back its answer; none
+// for a handler that returns nothing, whose message then answers what its default handling gave, if run.
+using MessageHandler = std::optional<LRESULT> (*)(CCmdTarget& target, WPARAM wParam, LPARAM lParam);
 
 // code and id narrow a WM_COMMAND or WM_NOTIFY row to one notification from one control; other rows
 // take the message whatever its parameters.
@@ -54,29 +57,29 @@ template <typename Class, typename Result, typename... Args> struct MemberClass<
 };
 
 // The handler shapes the framework's messages use.
-template <typename Class> LRESULT Call(Class& target, void (Class::*handler)(), WPARAM, LPARAM)
+template <typename Class> std::optional<LRESULT> Call(Class& target, void (Class::*handler)(), WPARAM, LPARAM)
 {
     (target.*handler)();
-    return 0;
+    return std::nullopt;
 }
 
 template <typename Class>
-LRESULT Call(Class& target, void (Class::*handler)(UINT, LPARAM), WPARAM wParam, LPARAM lParam)
+std::optional<LRESULT> Call(Class& target, void (Class::*handler)(UINT, LPARAM), WPARAM wParam, LPARAM lParam)
 {
     (target.*handler)(static_cast<UINT>(wParam), lParam);
-    return 0;
+    return std::nullopt;
 }
 
 // Handlers that answer with a handle (an icon, a brush).
 template <typename Class, typename Handle>
-LRESULT Call(Class& target, Handle* (Class::*handler)(), WPARAM, LPARAM)
+std::optional<LRESULT> Call(Class& target, Handle* (Class::*handler)(), WPARAM, LPARAM)
 {
     return reinterpret_cast<LRESULT>((target.*handler)());
 }
 
 // Notification handlers (WM_NOTIFY) answer through *pResult.
 template <typename Class>
-LRESULT Call(Class& target, void (Class::*handler)(NMHDR*, LRESULT*), WPARAM, LPARAM lParam)
+std::optional<LRESULT> Call(Class& target, void (Class::*handler)(NMHDR*, LRESULT*), WPARAM, LPARAM lParam)
 {
     LRESULT result = 0;
     (target.*handler)(reinterpret_cast<NMHDR*>(lParam), &result);
@@ -84,21 +87,23 @@ LRESULT Call(Class& target, void (Class::*handler)(NMHDR*, LRESULT*), WPARAM, LP
 }
 
 template <typename Class>
-LRESULT Call(Class& target, void (Class::*handler)(int, LPDRAWITEMSTRUCT), WPARAM wParam, LPARAM lParam)
+std::optional<LRESULT> Call(
+    Class& target, void (Class::*handler)(int, LPDRAWITEMSTRUCT), WPARAM wParam, LPARAM lParam)
 {
     (target.*handler)(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
     return TRUE;
 }
 
 // Control-colour handlers learn which of the messages came from the row.
-template <auto Handler, UINT CtlColor> LRESULT InvokeCtlColor(CCmdTarget& target, WPARAM wParam, LPARAM lParam)
+template <auto Handler, UINT CtlColor>
+std::optional<LRESULT> InvokeCtlColor(CCmdTarget& target, WPARAM wParam, LPARAM lParam)
 {
     using Class = typename MemberClass<decltype(Handler)>::Type;
     return reinterpret_cast<LRESULT>((static_cast<Class&>(target).*Handler)(
         reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), CtlColor));
 }
 
-template <auto Handler> LRESULT Invoke(CCmdTarget& target, WPARAM wParam, LPARAM lParam)
+template <auto Handler> std::optional<LRESULT> Invoke(CCmdTarget& target, WPARAM wParam, LPARAM lParam)
 {
     using Class = typename MemberClass<decltype(Handler)>::Type;
     return Call(static_cast<Class&>(target), Handler, wParam, lParam);
@@ -132,3 +137,19 @@ template <auto Handler, UINT CtlColor> MessageMapEntry OnCtlColor()
 }
 
 } // namespace fw
+
+// CCmdTarget: an object that receives window messages through its class's message map.
+// The root of the framework's class tree: every object can be destroyed through a base pointer.
+class CObject {
+public:
+    CObject() = default;
+    CObject(const CObject&) = delete;
+    CObject& operator=(const CObject&) = delete;
+    virtual ~CObject() = default;
+};
+
+class CCmdTarget : public CObject {
+public:
+    // The class's message map, chained to its base class's map; null when neither has one.
+    virtual const fw::MessageMap* GetMessageMap() const { return nullptr; }
+};

@@ -1,15 +1,82 @@
 #include "framework/mfc_button.h"
 
-#include "framework/dialog_init_data.h"
-#include "framework/mfc_button_draw.h"
-#include "framework/mfc_button_settings.h"
+#include "framework/dialog.h"
+#include "framework/unique_handle.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace fw {
 
+std::optional<std::string_view> FindTaggedValue(std::string_view text, std::string_view name)
+{
+    const std::string open = "<" + std::string(name) + ">";
+    const std::string close = "</" + std::string(name) + ">";
+    const std::size_t start = text.find(open);
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t valueStart = start + open.size();
+    const std::size_t end = text.find(close, valueStart);
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    return text.substr(valueStart, end - valueStart);
+}
+
+MfcButtonSettings ParseMfcButtonSettings(std::string_view text)
+{
+    MfcButtonSettings settings;
+    if (const auto style = FindTaggedValue(text, "MFCButton_Style"))
+        settings.threeD = *style == "4";
+    if (const auto autosize = FindTaggedValue(text, "MFCButton_Autosize"))
+        settings.autosize = *autosize == "TRUE";
+    return settings;
+}
+
+} // namespace fw
+
+namespace fw {
+
 namespace {
+
+// Room between the frame and the text when the button sizes itself.
+constexpr int kTextMargin = 8;
+
+HFONT FontOf(HWND button) { return reinterpret_cast<HFONT>(::SendMessageW(button, WM_GETFONT, 0, 0)); }
+
+std::wstring TextOf(HWND button)
+{
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(button)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(button, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
+
+// A device context whose state is restored when the scope ends.
+class SavedDcState {
+public:
+    explicit SavedDcState(HDC dc)
+        : dc_(dc)
+        , saved_(::SaveDC(dc))
+    {
+    }
+    ~SavedDcState() { ::RestoreDC(dc_, saved_); }
+    SavedDcState(const SavedDcState&) = delete;
+    SavedDcState& operator=(const SavedDcState&) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+void DrawFace(HDC dc, RECT frame, bool threeD, bool pushed)
+{
+    if (threeD) {
+        ::DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+        return;
+    }
+    ::FillRect(dc, &frame, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::FrameRect(dc, &frame, ::GetSysColorBrush(pushed ? COLOR_BTNTEXT : COLOR_BTNSHADOW));
+}
 
 // The system's button procedure, and where in the window's extra bytes our settings live (after the
 // system button's own).
@@ -39,8 +106,8 @@ LRESULT Handle(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
         const LONG_PTR style = ::GetWindowLongPtrW(button, GWL_STYLE);
         ::SetWindowLongPtrW(button, GWL_STYLE, (style & ~LONG_PTR { BS_TYPEMASK }) | BS_OWNERDRAW);
         // The window owns its settings until WM_NCDESTROY.
-        ::SetWindowLongPtrW(
-            button, g_settingsOffset, reinterpret_cast<LONG_PTR>(std::make_unique<MfcButtonSettings>().release()));
+        ::SetWindowLongPtrW(button, g_settingsOffset,
+            reinterpret_cast<LONG_PTR>(std::make_unique<MfcButtonSettings>().release()));
         break;
     }
     case WM_NCDESTROY:
@@ -49,7 +116,8 @@ LRESULT Handle(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case kInitControlMessage:
         if (MfcButtonSettings* settings = SettingsOf(button); settings && lParam) {
-            *settings = ParseMfcButtonSettings(std::string_view(reinterpret_cast<const char*>(lParam), wParam));
+            *settings
+                = ParseMfcButtonSettings(std::string_view(reinterpret_cast<const char*>(lParam), wParam));
             ApplySettings(button, *settings);
         }
         return TRUE;
@@ -76,6 +144,47 @@ LRESULT CALLBACK MfcButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM 
 }
 
 } // namespace
+
+void DrawMfcButton(const DRAWITEMSTRUCT& item, const MfcButtonSettings& settings)
+{
+    const SavedDcState state(item.hDC);
+    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    DrawFace(item.hDC, item.rcItem, settings.threeD, pushed);
+
+    RECT textArea = item.rcItem;
+    if (pushed)
+        ::OffsetRect(&textArea, 1, 1);
+    if (const HFONT font = FontOf(item.hwndItem))
+        ::SelectObject(item.hDC, font);
+    ::SetBkMode(item.hDC, TRANSPARENT);
+    ::SetTextColor(item.hDC, ::GetSysColor((item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    const std::wstring text = TextOf(item.hwndItem);
+    const UINT prefix = (item.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0;
+    ::DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &textArea,
+        DT_CENTER | DT_VCENTER | DT_SINGLELINE | prefix);
+
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+        RECT focus = item.rcItem;
+        ::InflateRect(&focus, -3, -3);
+        ::DrawFocusRect(item.hDC, &focus);
+    }
+}
+
+SIZE MfcButtonSizeForText(HWND button)
+{
+    const fw::WindowDc dc(button);
+    const SavedDcState state(dc.Get());
+    if (const HFONT font = FontOf(button))
+        ::SelectObject(dc.Get(), font);
+    const std::wstring text = TextOf(button);
+    SIZE size {};
+    ::GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+    return { size.cx + 2 * kTextMargin, size.cy + 2 * kTextMargin };
+}
+
+} // namespace fw
+
+namespace fw {
 
 bool RegisterMfcButtonClass()
 {

@@ -1,5 +1,7 @@
 #include "framework/system_library.h"
 
+#include <windows.h>
+
 #include <string>
 
 namespace fw {
@@ -38,6 +40,29 @@ SystemLibrary::SystemLibrary(const char* fileName)
         if (!path.empty())
             module_.Reset(::LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     }
+}
+
+} // namespace fw
+
+namespace fw {
+
+bool IsRunningOnWow64()
+{
+#ifdef _WIN64
+    return true;
+#else
+    // Looked up, not linked: systems before IsWow64Process existed are 32-bit ones.
+    const HMODULE kernel = ::GetModuleHandleA("kernel32");
+    if (!kernel)
+        return false;
+    using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
+    const auto isWow64Process = fw::GetProcAddressAs<IsWow64ProcessFunction>(kernel, "IsWow64Process");
+    if (!isWow64Process)
+        return false;
+    BOOL wow64 = FALSE;
+    isWow64Process(::GetCurrentProcess(), &wow64);
+    return wow64 != FALSE;
+#endif
 }
 
 } // namespace fw

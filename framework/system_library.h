@@ -1,12 +1,25 @@
 #pragma once
-// DLLs come from the system folder only. The program is often started from a downloads folder, and a
-// DLL the system does not protect by name (opengl32, comctl32, ...) is otherwise looked for beside the
-// program first: a file of that name there would run inside it.
-#include "framework/proc_address.h"
+// Code from the system's own libraries: loaded from the system folder by full path, functions looked
+// up by name with their type, and the WOW64 query that needs them.
 #include "framework/unique_handle.h"
 
 #include <windows.h>
 
+namespace fw {
+
+// An export looked up at run time, as the function type the caller knows it to have; null when the
+// module does not export it. The detour through void(*)() is the one cast between function types that
+// the compiler accepts without a warning.
+template <typename Function> Function GetProcAddressAs(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+}
+
+} // namespace fw
+
+// DLLs come from the system folder only. The program is often started from a downloads folder, and a
+// DLL the system does not protect by name (opengl32, comctl32, ...) is otherwise looked for beside the
+// program first: a file of that name there would run inside it.
 namespace fw {
 
 // Narrows every later load of a DLL by name to the system folder. Called first in the program's run,
@@ -50,5 +63,13 @@ private:
 
     UniqueModule module_;
 };
+
+} // namespace fw
+
+namespace fw {
+
+// True when the program runs on 64-bit Windows: a 64-bit build always does; a 32-bit build asks
+// whether it runs under WOW64.
+bool IsRunningOnWow64();
 
 } // namespace fw

@@ -1,11 +1,57 @@
 #include "framework/winapp.h"
 
-#include "framework/app_title.h"
-#include "framework/module_handles.h"
-#include "framework/satellite_module.h"
+#include "framework/resources.h"
 
 #include <cstdlib>
 #include <string>
+
+namespace fw {
+
+CString FileTitle(const CString& path)
+{
+    const CString name = path.Mid(path.ReverseFind('\\') + 1);
+    const int dot = name.ReverseFind('.');
+    return dot < 0 ? name : name.Left(dot);
+}
+
+CString ModuleTitle(HMODULE module)
+{
+    char path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameA(module, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return CString();
+    return FileTitle(CString(path, static_cast<int>(length)));
+}
+
+} // namespace fw
+
+namespace fw {
+
+void ParseArguments(CCommandLineInfo& info, int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* param = argv[i];
+        const BOOL flag = param[0] == '-' || param[0] == '/';
+        if (flag)
+            ++param;
+        info.ParseParam(param, flag, i == argc - 1);
+    }
+}
+
+} // namespace fw
+
+int AfxMessageBox(const char* text, UINT type)
+{
+    if ((type & MB_ICONMASK) == 0)
+        type |= MB_ICONEXCLAMATION;
+    const CWinApp* app = AfxGetApp();
+    return ::MessageBoxA(::GetActiveWindow(), text, app ? app->m_strAppName.GetString() : nullptr, type);
+}
+
+int AfxMessageBox(UINT idPrompt, UINT type)
+{
+    return AfxMessageBox(LoadResourceString(AfxGetResourceHandle(), idPrompt), type);
+}
 
 namespace {
 
@@ -28,10 +74,7 @@ std::wstring ModulePathW(HMODULE module)
 
 } // namespace
 
-CWinApp::CWinApp()
-{
-    g_app = this;
-}
+CWinApp::CWinApp() { g_app = this; }
 
 CWinApp::~CWinApp()
 {
@@ -51,10 +94,7 @@ BOOL CWinApp::InitInstance()
     return TRUE;
 }
 
-void CWinApp::ParseCommandLine(CCommandLineInfo& info)
-{
-    fw::ParseArguments(info, __argc, __argv);
-}
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) { fw::ParseArguments(info, __argc, __argv); }
 
 void CWinApp::AttachToProcess(HINSTANCE instance)
 {
@@ -63,7 +103,4 @@ void CWinApp::AttachToProcess(HINSTANCE instance)
     fw::SetInstanceHandle(instance);
 }
 
-CWinApp* AfxGetApp()
-{
-    return g_app;
-}
+CWinApp* AfxGetApp() { return g_app; }

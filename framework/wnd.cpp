@@ -5,10 +5,7 @@
 
 #include <utility>
 
-CWnd::~CWnd()
-{
-    DestroyWindow();
-}
+CWnd::~CWnd() { DestroyWindow(); }
 
 BOOL CWnd::DestroyWindow()
 {
@@ -36,9 +33,19 @@ LRESULT CALLBACK CWnd::SubclassProc(
 
 LRESULT CWnd::Default()
 {
-    if (m_pCurrentMsg)
-        m_pCurrentMsg->passOn = true;
-    return 0;
+    CurrentMessage* current = m_pCurrentMsg;
+    if (!current)
+        return 0;
+    if (!current->defaultRan) {
+        current->defaultResult = DefaultHandling(current->message, current->wParam, current->lParam);
+        current->defaultRan = true;
+    }
+    return current->defaultResult;
+}
+
+LRESULT CWnd::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
 bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -52,10 +59,11 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
         CurrentMessage* outer;
         ~Scope() { slot = outer; }
     };
-    CurrentMessage current;
+    CurrentMessage current { message, wParam, lParam };
     const Scope scope { m_pCurrentMsg, std::exchange(m_pCurrentMsg, &current) };
-    result = handler(*this, wParam, lParam);
-    return !current.passOn;
+    const std::optional<LRESULT> answer = handler(*this, wParam, lParam);
+    result = answer ? *answer : current.defaultResult;
+    return true;
 }
 
 void CWnd::OnWindowGone()

@@ -1,7 +1,7 @@
 #pragma once
 // CWnd: a window seen from the framework. The object owns its window: destroying the object destroys
 // the window if it still exists, and the handle becomes null as soon as the window is gone.
-#include "framework/cmdtarget.h"
+#include "framework/message_map.h"
 
 #include <windows.h>
 
@@ -27,17 +27,20 @@ public:
     HWND m_hWnd = nullptr;
 
 protected:
-    // Inside a handler: lets the system's default handling of the message being handled run once the
-    // handler has returned.
+    // Inside a handler: runs the system's default handling of the message being handled, once, and
+    // returns its result; a handler that returns nothing answers the message with it.
     LRESULT Default();
+
+    // The system's default handling of one message for this kind of window.
+    virtual LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Default handling of the messages whose handlers a derived class may extend.
     void OnPaint() { Default(); }
     void OnSysCommand(UINT, LPARAM) { Default(); }
     void OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
 
-    // Runs the handler the message map holds for the message. False when there is none or the handler
-    // asked for the default handling; otherwise result holds the handler's answer.
+    // Runs the handler the message map holds for the message. False when there is none; otherwise result
+    // holds the handler's answer.
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // The window is being destroyed: forget its handle and stop being the application's main window.
@@ -47,7 +50,11 @@ private:
     static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     struct CurrentMessage {
-        bool passOn = false;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool defaultRan = false;
+        LRESULT defaultResult = 0;
     };
     CurrentMessage* m_pCurrentMsg = nullptr;
 };

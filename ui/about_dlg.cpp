@@ -9,12 +9,6 @@ CAboutDlg::CAboutDlg()
 
 CAboutDlg::~CAboutDlg() = default;
 
-const fw::MessageMap* CAboutDlg::GetMessageMap() const
-{
-    return CDialogEx::GetMessageMap();
-}
+const fw::MessageMap* CAboutDlg::GetMessageMap() const { return CDialogEx::GetMessageMap(); }
 
-void CAboutDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CDialogEx::DoDataExchange(pDX);
-}
+void CAboutDlg::DoDataExchange(CDataExchange* pDX) { CDialogEx::DoDataExchange(pDX); }

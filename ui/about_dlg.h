@@ -1,6 +1,6 @@
 #pragma once
 // CAboutDlg: the modal About box (the launcher's icon, name and version). It closes on OK.
-#include "framework/dialogex.h"
+#include "framework/compatibility.h"
 
 class CAboutDlg : public CDialogEx {
 public:

@@ -1,12 +1,18 @@
 #include "ui/ofviewopen_dlg.h"
 
-#include "framework/data_exchange.h"
-#include "framework/module_handles.h"
-#include "framework/iconic_paint.h"
-#include "framework/resource_string.h"
+#include "framework/controls.h"
+#include "framework/dialog.h"
+#include "framework/resources.h"
 #include "res/resource.h"
 #include "ui/about_dlg.h"
-#include "ui/system_menu.h"
+
+void AppendAboutItem(HMENU menu, UINT id, const char* text)
+{
+    if (!text || !*text)
+        return;
+    ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(menu, MF_STRING, id, text);
+}
 
 namespace {
 
@@ -77,10 +83,7 @@ void COFViewOpenDlg::OnPaint()
         CDialogEx::OnPaint();
 }
 
-HCURSOR COFViewOpenDlg::OnQueryDragIcon()
-{
-    return static_cast<HCURSOR>(m_hIcon);
-}
+HCURSOR COFViewOpenDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
 void COFViewOpenDlg::OnBnClickedCancel()
 {

@@ -1,12 +1,18 @@
 #pragma once
-// COFViewOpenDlg: the modeless extraction progress dialog. It shows the progress bar the launcher
-// feeds, keeps its icon, offers the About box in its system menu, and turns a click on Cancel into
-// the cancel flag that the extraction and the launcher read.
-#include "framework/dialogex.h"
-#include "framework/progress_ctrl.h"
+// COFViewOpenDlg: the extraction progress dialog, with its Cancel button and the About item of its
+// system menu.
+#include "framework/compatibility.h"
+#include "framework/controls.h"
 
 #include <windows.h>
 
+// The About item of a window's system menu.
+// Appends a separator and the item (id, text) to menu; nothing when text is empty.
+void AppendAboutItem(HMENU menu, UINT id, const char* text);
+
+// COFViewOpenDlg: the modeless extraction progress dialog. It shows the progress bar the launcher
+// feeds, keeps its icon, offers the About box in its system menu, and turns a click on Cancel into
+// the cancel flag that the extraction and the launcher read.
 class COFViewOpenDlg : public CDialogEx {
 public:
     explicit COFViewOpenDlg(CWnd* pParent = nullptr);

@@ -37,21 +37,22 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 } // namespace
 
 CloudRenderer::CloudRenderer(const GlApi& gl, const PointCloud& cloud)
-    : gl_(gl),
-      program_(gl, kVertexShader, kFragmentShader, {"position", "colour"}),
-      vertexArray_(gl),
-      buffer_(gl),
-      count_(static_cast<GLsizei>(cloud.points.size())),
-      viewProjection_(program_.Uniform("viewProjection")),
-      pointScale_(program_.Uniform("pointScale"))
+    : gl_(gl)
+    , program_(gl, kVertexShader, kFragmentShader, { "position", "colour" })
+    , vertexArray_(gl)
+    , buffer_(gl)
+    , count_(static_cast<GLsizei>(cloud.points.size()))
+    , viewProjection_(program_.Uniform("viewProjection"))
+    , pointScale_(program_.Uniform("pointScale"))
 {
     gl_.BindVertexArray(vertexArray_.Name());
     gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_.Name());
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cloud.points.size() * sizeof(CloudVertex)),
-                   cloud.points.data(), GL_STATIC_DRAW);
+        cloud.points.data(), GL_STATIC_DRAW);
     gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(CloudVertex), Offset(offsetof(CloudVertex, x)));
     gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(1, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(CloudVertex), Offset(offsetof(CloudVertex, r)));
+    gl_.VertexAttribPointer(
+        1, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(CloudVertex), Offset(offsetof(CloudVertex, r)));
     gl_.EnableVertexAttribArray(1);
     gl_.BindVertexArray(0);
 }

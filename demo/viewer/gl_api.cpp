@@ -5,10 +5,12 @@ namespace {
 // Looks up entry points by name, remembering the first one that is missing.
 class Loader {
 public:
-    explicit Loader(const char** missing) : missing_(missing) {}
+    explicit Loader(const char** missing)
+        : missing_(missing)
+    {
+    }
 
-    template <typename Function>
-    bool operator()(Function& target, const char* name) const
+    template <typename Function> bool operator()(Function& target, const char* name) const
     {
         target = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(LookUp(name)));
         if (!target && missing_)
@@ -35,8 +37,10 @@ bool LoadGlApi(GlApi& gl, const char** missing)
     const Loader load(missing);
     return load(gl.GenBuffers, "glGenBuffers") && load(gl.DeleteBuffers, "glDeleteBuffers")
         && load(gl.BindBuffer, "glBindBuffer") && load(gl.BufferData, "glBufferData")
-        && load(gl.GenVertexArrays, "glGenVertexArrays") && load(gl.DeleteVertexArrays, "glDeleteVertexArrays")
-        && load(gl.BindVertexArray, "glBindVertexArray") && load(gl.VertexAttribPointer, "glVertexAttribPointer")
+        && load(gl.GenVertexArrays, "glGenVertexArrays")
+        && load(gl.DeleteVertexArrays, "glDeleteVertexArrays")
+        && load(gl.BindVertexArray, "glBindVertexArray")
+        && load(gl.VertexAttribPointer, "glVertexAttribPointer")
         && load(gl.EnableVertexAttribArray, "glEnableVertexAttribArray")
         && load(gl.CreateShader, "glCreateShader") && load(gl.DeleteShader, "glDeleteShader")
         && load(gl.ShaderSource, "glShaderSource") && load(gl.CompileShader, "glCompileShader")

@@ -9,7 +9,7 @@ using CreateContextAttribsArb = HGLRC(WINAPI*)(HDC, HGLRC, const int*);
 
 bool SetPixelFormatFor(HDC dc)
 {
-    PIXELFORMATDESCRIPTOR pfd{};
+    PIXELFORMATDESCRIPTOR pfd {};
     pfd.nSize = sizeof pfd;
     pfd.nVersion = 1;
     pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
@@ -23,7 +23,9 @@ bool SetPixelFormatFor(HDC dc)
 
 } // namespace
 
-GlContext::GlContext(HWND window) : window_(window), dc_(::GetDC(window))
+GlContext::GlContext(HWND window)
+    : window_(window)
+    , dc_(::GetDC(window))
 {
     if (!Create())
         context_.Reset();
@@ -56,7 +58,7 @@ bool GlContext::Create()
     }
     // 3.0, the version the launcher checks the machine for; without a profile bit the driver may give a
     // later version of its compatibility profile.
-    const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB, 3, WGL_CONTEXT_MINOR_VERSION_ARB, 0, 0};
+    const int attributes[] = { WGL_CONTEXT_MAJOR_VERSION_ARB, 3, WGL_CONTEXT_MINOR_VERSION_ARB, 0, 0 };
     context_.Reset(createContextAttribs(dc_, nullptr, attributes));
     if (!context_ || !::wglMakeCurrent(dc_, context_.Get())) {
         error_ = "no OpenGL 3.0 context";

@@ -1,8 +1,9 @@
 #include "gl_objects.h"
 
 GlProgram::GlProgram(const GlApi& gl, const char* vertexSource, const char* fragmentSource,
-                     std::initializer_list<const char*> attributes)
-    : gl_(gl), name_(gl.CreateProgram())
+    std::initializer_list<const char*> attributes)
+    : gl_(gl)
+    , name_(gl.CreateProgram())
 {
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);

@@ -8,7 +8,11 @@
 
 class GlBuffer {
 public:
-    explicit GlBuffer(const GlApi& gl) : gl_(gl) { gl_.GenBuffers(1, &name_); }
+    explicit GlBuffer(const GlApi& gl)
+        : gl_(gl)
+    {
+        gl_.GenBuffers(1, &name_);
+    }
     ~GlBuffer() { gl_.DeleteBuffers(1, &name_); }
     GlBuffer(const GlBuffer&) = delete;
     GlBuffer& operator=(const GlBuffer&) = delete;
@@ -21,7 +25,11 @@ private:
 
 class GlVertexArray {
 public:
-    explicit GlVertexArray(const GlApi& gl) : gl_(gl) { gl_.GenVertexArrays(1, &name_); }
+    explicit GlVertexArray(const GlApi& gl)
+        : gl_(gl)
+    {
+        gl_.GenVertexArrays(1, &name_);
+    }
     ~GlVertexArray() { gl_.DeleteVertexArrays(1, &name_); }
     GlVertexArray(const GlVertexArray&) = delete;
     GlVertexArray& operator=(const GlVertexArray&) = delete;
@@ -50,7 +58,7 @@ class GlProgram {
 public:
     // Valid() is false when a shader did not compile or the program did not link; Error() has the log.
     GlProgram(const GlApi& gl, const char* vertexSource, const char* fragmentSource,
-              std::initializer_list<const char*> attributes = {});
+        std::initializer_list<const char*> attributes = {});
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

@@ -32,7 +32,9 @@ void main()
 } // namespace
 
 HelpOverlay::HelpOverlay(const GlApi& gl, const std::string& text)
-    : gl_(gl), program_(gl, kVertexShader, kFragmentShader), vertexArray_(gl)
+    : gl_(gl)
+    , program_(gl, kVertexShader, kFragmentShader)
+    , vertexArray_(gl)
 {
     const TextBitmap bitmap = RenderTextLine(text);
     width_ = bitmap.width;
@@ -43,7 +45,8 @@ HelpOverlay::HelpOverlay(const GlApi& gl, const std::string& text)
     ::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     ::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     ::glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    ::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.rgba.data());
+    ::glTexImage2D(
+        GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.rgba.data());
     ::glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -56,9 +59,9 @@ void HelpOverlay::Draw(int viewportWidth, int viewportHeight) const
     ::glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl_.UseProgram(program_.Name());
     gl_.Uniform4f(program_.Uniform("rect"), kMargin, kMargin, static_cast<GLfloat>(width_),
-                  static_cast<GLfloat>(height_));
+        static_cast<GLfloat>(height_));
     gl_.Uniform2f(program_.Uniform("viewport"), static_cast<GLfloat>(viewportWidth),
-                  static_cast<GLfloat>(viewportHeight));
+        static_cast<GLfloat>(viewportHeight));
     gl_.Uniform1i(program_.Uniform("text"), 0);
     ::glBindTexture(GL_TEXTURE_2D, texture_.Name());
     gl_.BindVertexArray(vertexArray_.Name());

@@ -45,12 +45,13 @@ int Run(HINSTANCE instance)
     std::string error;
     // Without data the window still opens and says why, rather than leaving the user with nothing.
     const std::string helpText = LoadPointCloud(FindPointFile(), cloud, error)
-                                     ? std::string(kHelp) + "    " + WithThousands(cloud.points.size()) + " points"
-                                     : "No point cloud: " + error;
+        ? std::string(kHelp) + "    " + WithThousands(cloud.points.size()) + " points"
+        : "No point cloud: " + error;
 
     ViewerWindow window(options, std::move(cloud), helpText);
     if (!window.Create(instance)) {
-        ::MessageBoxA(nullptr, ("The viewer cannot start: " + window.Error()).c_str(), ViewerWindow::kTitle, MB_OK | MB_ICONERROR);
+        ::MessageBoxA(nullptr, ("The viewer cannot start: " + window.Error()).c_str(), ViewerWindow::kTitle,
+            MB_OK | MB_ICONERROR);
         return 1;
     }
     MSG message;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 Cross(Vec3 a, Vec3 b) { return { a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x }; }
 
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -14,7 +14,7 @@ Vec3 Normalized(Vec3 v)
 
 Mat4 operator*(const Mat4& a, const Mat4& b)
 {
-    Mat4 r{};
+    Mat4 r {};
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 4; ++row)
             for (int k = 0; k < 4; ++k)
@@ -25,7 +25,7 @@ Mat4 operator*(const Mat4& a, const Mat4& b)
 Mat4 Perspective(float verticalFieldOfView, float aspect, float nearPlane, float farPlane)
 {
     const float f = 1.0f / std::tan(verticalFieldOfView / 2);
-    Mat4 m{};
+    Mat4 m {};
     m[0] = f / aspect;
     m[5] = f;
     m[10] = (farPlane + nearPlane) / (nearPlane - farPlane);
@@ -39,8 +39,6 @@ Mat4 LookAt(Vec3 eye, Vec3 target, Vec3 up)
     const Vec3 forward = Normalized(target - eye);
     const Vec3 side = Normalized(Cross(forward, up));
     const Vec3 upward = Cross(side, forward);
-    return {side.x, upward.x, -forward.x, 0,
-            side.y, upward.y, -forward.y, 0,
-            side.z, upward.z, -forward.z, 0,
-            -Dot(side, eye), -Dot(upward, eye), Dot(forward, eye), 1};
+    return { side.x, upward.x, -forward.x, 0, side.y, upward.y, -forward.y, 0, side.z, upward.z, -forward.z,
+        0, -Dot(side, eye), -Dot(upward, eye), Dot(forward, eye), 1 };
 }

@@ -30,7 +30,7 @@ void OrbitCamera::Orbit(int dxPixels, int dyPixels)
 void OrbitCamera::Pan(int dxPixels, int dyPixels, int viewportHeight)
 {
     const Vec3 forward = Normalized(target_ - Eye());
-    const Vec3 side = Normalized(Cross(forward, {0, 0, 1}));
+    const Vec3 side = Normalized(Cross(forward, { 0, 0, 1 }));
     const Vec3 upward = Cross(side, forward);
     const float unitsPerPixel = distance_ / PixelsPerUnitAtDistanceOne(std::max(viewportHeight, 1));
     target_ = target_ - side * (dxPixels * unitsPerPixel) + upward * (dyPixels * unitsPerPixel);
@@ -47,7 +47,7 @@ Mat4 OrbitCamera::ViewProjection(int width, int height) const
     const float aspect = static_cast<float>(std::max(width, 1)) / std::max(height, 1);
     const float nearPlane = distance_ * 0.01f;
     const float farPlane = distance_ + radius_ * 4;
-    return Perspective(kFieldOfView, aspect, nearPlane, farPlane) * LookAt(Eye(), target_, {0, 0, 1});
+    return Perspective(kFieldOfView, aspect, nearPlane, farPlane) * LookAt(Eye(), target_, { 0, 0, 1 });
 }
 
 float OrbitCamera::PixelsPerUnitAtDistanceOne(int viewportHeight)
@@ -57,6 +57,7 @@ float OrbitCamera::PixelsPerUnitAtDistanceOne(int viewportHeight)
 
 Vec3 OrbitCamera::Eye() const
 {
-    const Vec3 direction{std::cos(pitch_) * std::cos(yaw_), std::cos(pitch_) * std::sin(yaw_), std::sin(pitch_)};
+    const Vec3 direction { std::cos(pitch_) * std::cos(yaw_), std::cos(pitch_) * std::sin(yaw_),
+        std::sin(pitch_) };
     return target_ + direction * distance_;
 }

@@ -18,7 +18,8 @@ void AppendChunk(std::string& out, const char* type, const std::string& data)
     chunk += data;
     AppendUint32(out, static_cast<std::uint32_t>(data.size()));
     out += chunk;
-    AppendUint32(out, crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size())));
+    AppendUint32(
+        out, crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size())));
 }
 
 } // namespace
@@ -39,7 +40,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     uLongf compressedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string compressed(compressedSize, '\0');
     if (compress(reinterpret_cast<Bytef*>(compressed.data()), &compressedSize, raw.data(),
-                 static_cast<uLong>(raw.size())) != Z_OK)
+            static_cast<uLong>(raw.size()))
+        != Z_OK)
         return false;
     compressed.resize(compressedSize);
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr char kMagic[4] = {'O', 'F', 'P', 'C'};
+constexpr char kMagic[4] = { 'O', 'F', 'P', 'C' };
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kRecordSize = 15;
 
@@ -27,11 +27,11 @@ float ReadFloat(const unsigned char* p)
 
 void Bound(PointCloud& cloud)
 {
-    Vec3 low{1e30f, 1e30f, 1e30f};
-    Vec3 high{-1e30f, -1e30f, -1e30f};
+    Vec3 low { 1e30f, 1e30f, 1e30f };
+    Vec3 high { -1e30f, -1e30f, -1e30f };
     for (const CloudVertex& v : cloud.points) {
-        low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
-        high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+        low = { std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z) };
+        high = { std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z) };
     }
     if (cloud.points.empty())
         low = high = {};
@@ -57,7 +57,8 @@ bool ParsePointCloud(const std::string& bytes, PointCloud& cloud, std::string& e
     cloud.points.resize(count);
     const unsigned char* record = data + kHeaderSize;
     for (CloudVertex& v : cloud.points) {
-        v = {ReadFloat(record), ReadFloat(record + 4), ReadFloat(record + 8), record[12], record[13], record[14], 0};
+        v = { ReadFloat(record), ReadFloat(record + 4), ReadFloat(record + 8), record[12], record[13],
+            record[14], 0 };
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
             error = "the point file holds a coordinate that is not a number";
             cloud.points.clear();
@@ -76,7 +77,7 @@ bool LoadPointCloud(const std::string& path, PointCloud& cloud, std::string& err
         error = "cannot open " + path;
         return false;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     if (!ParsePointCloud(bytes, cloud, error)) {
         error += ": " + path;
         return false;

@@ -10,16 +10,14 @@ namespace {
 
 constexpr int kPadding = 6;
 
-struct MemoryDcTraits {
-    using Type = HDC;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type dc) { ::DeleteDC(dc); }
-};
-
 // Keeps an object selected into a device context for its lifetime.
 class Selection {
 public:
-    Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
+    Selection(HDC dc, HGDIOBJ object)
+        : dc_(dc)
+        , previous_(::SelectObject(dc, object))
+    {
+    }
     ~Selection() { ::SelectObject(dc_, previous_); }
     Selection(const Selection&) = delete;
     Selection& operator=(const Selection&) = delete;
@@ -34,17 +32,16 @@ private:
 TextBitmap RenderTextLine(const std::string& text)
 {
     TextBitmap result;
-    fw::UniqueHandle<MemoryDcTraits> dc(::CreateCompatibleDC(nullptr));
+    fw::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
     fw::UniqueGdiObject font(::CreateFontA(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                                           DEFAULT_PITCH | FF_SWISS, "Tahoma"));
+        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma"));
     if (!dc || !font)
         return result;
     Selection fontSelection(dc.Get(), font.Get());
-    SIZE extent{};
+    SIZE extent {};
     ::GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
 
-    BITMAPINFO info{};
+    BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = extent.cx + 2 * kPadding;
     info.bmiHeader.biHeight = -(extent.cy + 2 * kPadding); // top row first
@@ -69,7 +66,7 @@ TextBitmap RenderTextLine(const std::string& text)
     result.rgba.resize(static_cast<std::size_t>(result.width) * result.height * 4);
     for (std::size_t i = 0; i < result.rgba.size(); i += 4) {
         // White text on black: any channel is the coverage of the glyph at that pixel.
-        const std::uint8_t coverage = std::max({bgrx[i], bgrx[i + 1], bgrx[i + 2]});
+        const std::uint8_t coverage = std::max({ bgrx[i], bgrx[i + 1], bgrx[i + 2] });
         result.rgba[i] = result.rgba[i + 1] = result.rgba[i + 2] = coverage;
         result.rgba[i + 3] = static_cast<std::uint8_t>(160 + coverage * 95 / 255);
     }

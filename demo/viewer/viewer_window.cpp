@@ -16,15 +16,17 @@ constexpr UINT_PTR kCloseTimer = 1;
 } // namespace
 
 ViewerWindow::ViewerWindow(const ViewerOptions& options, PointCloud cloud, std::string helpText)
-    : options_(options), cloud_(std::move(cloud)), helpText_(std::move(helpText)),
-      screenshotPending_(!options.screenshotPath.empty())
+    : options_(options)
+    , cloud_(std::move(cloud))
+    , helpText_(std::move(helpText))
+    , screenshotPending_(!options.screenshotPath.empty())
 {
     camera_.Frame(cloud_.centre, cloud_.radius);
 }
 
 bool ViewerWindow::Create(HINSTANCE instance)
 {
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXA windowClass {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW; // OpenGL needs a device context of its own
     windowClass.lpfnWndProc = &ViewerWindow::Procedure;
@@ -37,7 +39,7 @@ bool ViewerWindow::Create(HINSTANCE instance)
         return false;
     }
     if (!::CreateWindowExA(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                           CW_USEDEFAULT, CW_USEDEFAULT, 1024, 720, nullptr, nullptr, instance, this)) {
+            CW_USEDEFAULT, CW_USEDEFAULT, 1024, 720, nullptr, nullptr, instance, this)) {
         error_ = "cannot create the window";
         return false;
     }
@@ -155,8 +157,8 @@ void ViewerWindow::Paint()
         ::glViewport(0, 0, width_, height_);
         ::glClearColor(0.10f, 0.12f, 0.15f, 1.0f);
         ::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        cloudRenderer_->Draw(camera_.ViewProjection(width_, height_),
-                             OrbitCamera::PixelsPerUnitAtDistanceOne(height_));
+        cloudRenderer_->Draw(
+            camera_.ViewProjection(width_, height_), OrbitCamera::PixelsPerUnitAtDistanceOne(height_));
         helpOverlay_->Draw(width_, height_);
         if (screenshotPending_)
             SaveScreenshot();
@@ -181,7 +183,7 @@ void ViewerWindow::SaveScreenshot()
 void ViewerWindow::BeginDrag(Drag drag, LPARAM position)
 {
     drag_ = drag;
-    lastMouse_ = {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    lastMouse_ = { GET_X_LPARAM(position), GET_Y_LPARAM(position) };
     ::SetCapture(window_);
 }
 
@@ -189,7 +191,7 @@ void ViewerWindow::MoveDrag(LPARAM position)
 {
     if (drag_ == Drag::None)
         return;
-    const POINT now{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    const POINT now { GET_X_LPARAM(position), GET_Y_LPARAM(position) };
     const int dx = now.x - lastMouse_.x;
     const int dy = now.y - lastMouse_.y;
     lastMouse_ = now;

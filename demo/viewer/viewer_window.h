@@ -47,14 +47,14 @@ private:
     std::string helpText_;
     HWND window_ = nullptr;
     std::unique_ptr<GlContext> context_;
-    GlApi gl_{};
+    GlApi gl_ {};
     std::unique_ptr<CloudRenderer> cloudRenderer_;
     std::unique_ptr<HelpOverlay> helpOverlay_;
     OrbitCamera camera_;
     int width_ = 0;
     int height_ = 0;
     Drag drag_ = Drag::None;
-    POINT lastMouse_{};
+    POINT lastMouse_ {};
     bool shown_ = false;
     bool screenshotPending_ = false;
     bool screenshotOk_ = true;

@@ -8,7 +8,10 @@
 
 class CaseTally {
 public:
-    explicit CaseTally(std::string kind) : kind_(std::move(kind)) {}
+    explicit CaseTally(std::string kind)
+        : kind_(std::move(kind))
+    {
+    }
     ~CaseTally();
     CaseTally(const CaseTally&) = delete;
     CaseTally& operator=(const CaseTally&) = delete;

@@ -6,16 +6,10 @@
 
 #include <string>
 
-inline bool JapaneseUi()
-{
-    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE;
-}
+inline bool JapaneseUi() { return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE; }
 
 // "ja" or "en": the suffix of the run's screenshots.
-inline std::string LanguageTag()
-{
-    return JapaneseUi() ? "ja" : "en";
-}
+inline std::string LanguageTag() { return JapaneseUi() ? "ja" : "en"; }
 
 // A text of the launcher in both languages, as the test's source holds it (UTF-8).
 struct CatalogueText {
@@ -29,6 +23,7 @@ struct CatalogueText {
     }
 };
 
-inline const CatalogueText kExtractionFailed{"OFView.qpkの展開に失敗しました。", "Failed to extract OFView.qpk."};
-inline const CatalogueText kViewerRunning{"ORBIS-FIELDビューアーは既に起動されています。",
-                                          "Orbis Field Processor has already been running."};
+inline const CatalogueText kExtractionFailed { "OFView.qpkの展開に失敗しました。",
+    "Failed to extract OFView.qpk." };
+inline const CatalogueText kViewerRunning { "ORBIS-FIELDビューアーは既に起動されています。",
+    "Orbis Field Processor has already been running." };

@@ -28,7 +28,7 @@ using uidriver::Timeout;
 
 constexpr char kTitle[] = "ORBIS-FIELD Viewer (demo)";
 constexpr char kMutexName[] = "ORBIS_FIELDView_Mutex";
-constexpr Timeout kStartTimeout{20000};
+constexpr Timeout kStartTimeout { 20000 };
 
 bool MutexExists()
 {
@@ -57,7 +57,8 @@ uidriver::Pixels ReadPng(const std::string& path)
         if (at + 12 + length > file.size())
             return {};
         const std::string typeAndData = file.substr(at + 4, 4 + length);
-        if (crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), static_cast<uInt>(typeAndData.size()))
+        if (crc32(
+                0, reinterpret_cast<const Bytef*>(typeAndData.data()), static_cast<uInt>(typeAndData.size()))
             != BigEndian(file, at + 8 + length))
             return {};
         const std::string type = typeAndData.substr(0, 4);
@@ -106,15 +107,15 @@ double DrawnShare(const uidriver::Pixels& image)
 TEST(DemoViewer, ShowsTheCloudHoldsTheMutexAndClosesByItself)
 {
     // The 32-bit viewer's folder "Win32" holds no data of its own: it must find the package's "DataF".
-    for (const std::string relative : {"ORBIS-FIELDView.exe", "Win32\\ORBIS-FIELDView.exe"}) {
+    for (const std::string relative : { "ORBIS-FIELDView.exe", "Win32\\ORBIS-FIELDView.exe" }) {
         SCOPED_TRACE(relative);
         ASSERT_FALSE(MutexExists()) << "another viewer is running";
         const std::string exe = DEMO_PACKAGE_ROOT "\\" + relative;
         uidriver::ScratchFolder scratch("demo-viewer");
         const std::string screenshot = scratch / "first-frame.png";
 
-        auto viewer = uidriver::Process::Start(exe, {"--close-after", "8", "--screenshot", screenshot});
-        ASSERT_NE(uidriver::WaitForWindow({"", kTitle, viewer.Id()}, kStartTimeout), nullptr)
+        auto viewer = uidriver::Process::Start(exe, { "--close-after", "8", "--screenshot", screenshot });
+        ASSERT_NE(uidriver::WaitForWindow({ "", kTitle, viewer.Id() }, kStartTimeout), nullptr)
             << "no viewer window";
         EXPECT_TRUE(MutexExists());
 
@@ -123,7 +124,7 @@ TEST(DemoViewer, ShowsTheCloudHoldsTheMutexAndClosesByItself)
         EXPECT_EQ(second.ExitCode(), std::optional<DWORD>(0));
         EXPECT_FALSE(viewer.ExitCode()) << "the first viewer ended with the second";
 
-        ASSERT_TRUE(viewer.Wait(Timeout{30000})) << "--close-after did not end the viewer";
+        ASSERT_TRUE(viewer.Wait(Timeout { 30000 })) << "--close-after did not end the viewer";
         EXPECT_EQ(viewer.ExitCode(), std::optional<DWORD>(0));
         EXPECT_FALSE(MutexExists());
 
@@ -142,7 +143,7 @@ TEST(DemoViewer, EndsWhenItsWindowIsClosed)
 {
     ASSERT_FALSE(MutexExists()) << "another viewer is running";
     auto viewer = uidriver::Process::Start(DEMO_PACKAGE_ROOT "\\ORBIS-FIELDView.exe");
-    const HWND window = uidriver::WaitForWindow({"", kTitle, viewer.Id()}, kStartTimeout);
+    const HWND window = uidriver::WaitForWindow({ "", kTitle, viewer.Id() }, kStartTimeout);
     ASSERT_NE(window, nullptr);
     uidriver::Post(window, WM_CLOSE);
     ASSERT_TRUE(viewer.Wait());
@@ -162,20 +163,20 @@ struct MouseCase {
 };
 
 const MouseCase kMouseCases[] = {
-    {"orbit: left drag",
-        {{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 300)}, {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(520, 340)},
-            {WM_LBUTTONUP, 0, MAKELPARAM(520, 340)}}},
-    {"pan: right drag",
-        {{WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(500, 300)}, {WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(420, 260)},
-            {WM_RBUTTONUP, 0, MAKELPARAM(420, 260)}}},
-    {"zoom: wheel", {{WM_MOUSEWHEEL, MAKEWPARAM(0, 3 * WHEEL_DELTA), MAKELPARAM(500, 400)}}},
+    { "orbit: left drag",
+        { { WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 300) },
+            { WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(520, 340) }, { WM_LBUTTONUP, 0, MAKELPARAM(520, 340) } } },
+    { "pan: right drag",
+        { { WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(500, 300) },
+            { WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(420, 260) }, { WM_RBUTTONUP, 0, MAKELPARAM(420, 260) } } },
+    { "zoom: wheel", { { WM_MOUSEWHEEL, MAKEWPARAM(0, 3 * WHEEL_DELTA), MAKELPARAM(500, 400) } } },
 };
 
 TEST(DemoViewer, FollowsTheMouse)
 {
     ASSERT_FALSE(MutexExists()) << "another viewer is running";
     auto viewer = uidriver::Process::Start(DEMO_PACKAGE_ROOT "\\ORBIS-FIELDView.exe");
-    const HWND window = uidriver::WaitForWindow({"", kTitle, viewer.Id()}, kStartTimeout);
+    const HWND window = uidriver::WaitForWindow({ "", kTitle, viewer.Id() }, kStartTimeout);
     ASSERT_NE(window, nullptr);
     uidriver::Pixels before = uidriver::CaptureWindow(window);
     for (const MouseCase& c : kMouseCases) {
@@ -183,7 +184,7 @@ TEST(DemoViewer, FollowsTheMouse)
         for (const PostedMessage& m : c.messages)
             uidriver::Post(window, m.message, m.wParam, m.lParam);
         const bool moved = uidriver::PollUntil([&] {
-            const uidriver::Pixels now = uidriver::CaptureWindow(window, Timeout{1000});
+            const uidriver::Pixels now = uidriver::CaptureWindow(window, Timeout { 1000 });
             return uidriver::CountDifferentPixels(now, before) > before.rgb.size() / 3 / 20;
         });
         EXPECT_TRUE(moved) << "the view did not change";

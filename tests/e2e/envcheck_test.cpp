@@ -16,6 +16,7 @@
 #include "windows_bits.h"
 #include "wine_version.h"
 
+#include "res/resource.h"
 #include "tests/runner/skip_reasons.h"
 
 #include <windows.h>
@@ -33,26 +34,28 @@ namespace {
 
 using uidriver::Timeout;
 
-constexpr int kReportId = 1002;
-constexpr int kMessageListId = 1003;
+constexpr int kReportId = IDC_LIST_INFO;
+constexpr int kMessageListId = IDC_LIST_MESSAGE;
 constexpr LPARAM kRowWarning = 98;
 constexpr LPARAM kRowError = 99;
 
-const CatalogueText kNotGuaranteed{"・以下のOS以外での動作を保証しておりません。",
-    "-Performance is not guaranteed for other than the following operation systems."};
-const CatalogueText kSupportedList{"\u3000Windows 7 SP1, 8.1, 10", "  Windows 7 SP1, 8.1, 10"};
-const CatalogueText kGLInsufficient{
+const CatalogueText kNotGuaranteed { "・以下のOS以外での動作を保証しておりません。",
+    "-Performance is not guaranteed for other than the following operation systems." };
+const CatalogueText kSupportedList { "\u3000Windows 7 SP1, 8.1, 10", "  Windows 7 SP1, 8.1, 10" };
+const CatalogueText kGLInsufficient {
     "・以下のいずれかの要因で、OpenGLが必要環境（バージョン3.0以上）を満たしていません。",
     "-OpenGL does not fulfill the required environment (Later than version 3.0) because of any of the "
-    "following factors."};
-const CatalogueText kGLAdapter{"\u3000ディスプレイアダプターがOpenGL3.0以上に対応していません。",
-    " The display adaptor does not support the OpenGL3.0 or later."};
-const CatalogueText kGLDriver{"\u3000グラフィックドライバーが古い可能性があります。", " Graphics driver is old."};
-const CatalogueText kCannotStart1{"・以下の動作制限を超えているため起動できません。", "**"};
-const CatalogueText kCannotStart2{"\u300064ビット版のOSで動作させてください。", ""};
-const CatalogueText kOver200Million{"\u3000\u3000- 本データの点群数が2億点以上", "**"};
-const CatalogueText kOS64{" (64ビット) ", " (64 bit) "};
-const CatalogueText kOS32{" (32ビット) ", " (32 bit) "};
+    "following factors."
+};
+const CatalogueText kGLAdapter { "\u3000ディスプレイアダプターがOpenGL3.0以上に対応していません。",
+    " The display adaptor does not support the OpenGL3.0 or later." };
+const CatalogueText kGLDriver { "\u3000グラフィックドライバーが古い可能性があります。",
+    " Graphics driver is old." };
+const CatalogueText kCannotStart1 { "・以下の動作制限を超えているため起動できません。", "**" };
+const CatalogueText kCannotStart2 { "\u300064ビット版のOSで動作させてください。", "" };
+const CatalogueText kOver200Million { "\u3000\u3000- 本データの点群数が2億点以上", "**" };
+const CatalogueText kOS64 { " (64ビット) ", " (64 bit) " };
+const CatalogueText kOS32 { " (32ビット) ", " (32 bit) " };
 
 const char* const kHardLimitProfile = "[PCTree]\r\nAllCount=200000001\r\n";
 
@@ -77,7 +80,7 @@ HWND WaitForCheckDialog(DWORD launcher)
 {
     return uidriver::PollUntil(
         [&]() -> HWND {
-            for (const HWND dialog : uidriver::FindWindows({"#32770", "", launcher}))
+            for (const HWND dialog : uidriver::FindWindows({ "#32770", "", launcher }))
                 if (uidriver::Child(dialog, kMessageListId))
                     return dialog;
             return nullptr;
@@ -117,10 +120,10 @@ std::vector<std::string> Expected(const std::vector<const CatalogueText*>& texts
 
 // The check dialog's own texts: a Japanese user interface gets the Japanese layout, a US or British one
 // the English layout.
-const CatalogueText kCheckCaption{
-    "ORBIS-FIELDビューアー 動作環境の確認", "Confirm operating environment of the Orbis Field Processor"};
-const CatalogueText kCheckStart{"起動", "Start"};
-const CatalogueText kCheckClose{"終了", "Close"};
+const CatalogueText kCheckCaption { "ORBIS-FIELDビューアー 動作環境の確認",
+    "Confirm operating environment of the Orbis Field Processor" };
+const CatalogueText kCheckStart { "起動", "Start" };
+const CatalogueText kCheckClose { "終了", "Close" };
 
 // A British user interface's screenshots are told apart from the US ones by their name.
 std::string ScreenshotPath(const std::string& name)
@@ -135,20 +138,17 @@ void ExpectFiveRows(const CheckReport& report, const std::string& osName, LPARAM
     ASSERT_EQ(report.rows.size(), 5u);
     EXPECT_EQ(report.rows[0][0], "OS");
     EXPECT_EQ(report.rows[0][1], osName + (uidriver::WindowsIs32Bit() ? kOS32 : kOS64).Expected());
-    EXPECT_EQ(report.marks, (std::vector<LPARAM>{osMark, 0, 0, 0, versionMark}));
+    EXPECT_EQ(report.marks, (std::vector<LPARAM> { osMark, 0, 0, 0, versionMark }));
 }
 
-bool ViewerStarted(const ViewerPackageBench& bench)
-{
-    return bench.ViewerReport().has_value();
-}
+bool ViewerStarted(const ViewerPackageBench& bench) { return bench.ViewerReport().has_value(); }
 
 // Closes the viewer the run started and waits for the launcher to end.
 void FinishRun(const ViewerPackageBench& bench, const uidriver::Process& launcher)
 {
     ASSERT_TRUE(uidriver::PollUntil([&] { return ViewerStarted(bench); }, kRunTimeout)) << "no viewer";
     EXPECT_TRUE(bench.ViewerSawThePackageWhole());
-    const HWND viewer = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+    const HWND viewer = uidriver::WaitForWindow({ "OFViewTestViewer", "ORBIS-FIELDView" }, kRunTimeout);
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
@@ -157,17 +157,18 @@ void FinishRun(const ViewerPackageBench& bench, const uidriver::Process& launche
 
 TEST(EnvironmentCheck, Windows8WarnsAndStartGoesOn)
 {
-    ViewerPackageBench bench(ViewerPackageOptions{});
+    ViewerPackageBench bench(ViewerPackageOptions {});
     const WindowsVersion windows8("win8");
     const auto launcher = bench.Start();
     const HWND dialog = WaitForCheckDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no check dialog";
     const CheckReport report = ReadCheckDialog(dialog);
     ExpectFiveRows(report, "Micrsoft Windows 8", kRowWarning, 0);
-    EXPECT_EQ(report.lines, Expected({&kNotGuaranteed, &kSupportedList}));
+    EXPECT_EQ(report.lines, Expected({ &kNotGuaranteed, &kSupportedList }));
     EXPECT_TRUE(report.startVisible);
-    for (const HWND shown : uidriver::FindWindows({"#32770", "", launcher.Id()}))
-        EXPECT_EQ(uidriver::Child(shown, kProgressBarId), nullptr) << "the progress dialog shows before Start";
+    for (const HWND shown : uidriver::FindWindows({ "#32770", "", launcher.Id() }))
+        EXPECT_EQ(uidriver::Child(shown, kProgressBarId), nullptr)
+            << "the progress dialog shows before Start";
     EXPECT_EQ(uidriver::Text(dialog), kCheckCaption.Expected());
     EXPECT_EQ(uidriver::Text(uidriver::Child(dialog, IDOK)), kCheckStart.Expected());
     EXPECT_EQ(uidriver::Text(uidriver::Child(dialog, IDCANCEL)), kCheckClose.Expected());
@@ -183,13 +184,13 @@ TEST(EnvironmentCheck, Windows8WarnsAndStartGoesOn)
 
 TEST(EnvironmentCheck, Windows8CloseEndsTheRunWithoutExtracting)
 {
-    ViewerPackageBench bench(ViewerPackageOptions{});
+    ViewerPackageBench bench(ViewerPackageOptions {});
     const WindowsVersion windows8("win8");
     const auto launcher = bench.Start();
     const HWND dialog = WaitForCheckDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no check dialog";
     // Nothing but the folder and the run's marker exists yet: the extraction comes after the check.
-    EXPECT_EQ(uidriver::ListTree(bench.ExtractionFolder()), std::vector<std::string>{kRunMarkerName});
+    EXPECT_EQ(uidriver::ListTree(bench.ExtractionFolder()), std::vector<std::string> { kRunMarkerName });
     EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
     EXPECT_EQ(launcher.ExitCode(), 0u);
@@ -228,8 +229,8 @@ const BlockingCase kBlockingCases[] = {
     { "data-limits", nullptr, false, kHardLimitProfile, { "-win32" }, "Micrsoft Windows 7 ServicePack 1", 0,
         0, "4.5 ", { &kCannotStart1, &kCannotStart2, &kOver200Million } },
     // 32-bit Windows runs the 32-bit viewer unasked.
-    { "data-limits-32-bit-windows", nullptr, false, kHardLimitProfile, {}, "Micrsoft Windows 7 ServicePack 1", 0,
-        0, "4.5 ", { &kCannotStart1, &kCannotStart2, &kOver200Million }, true },
+    { "data-limits-32-bit-windows", nullptr, false, kHardLimitProfile, {}, "Micrsoft Windows 7 ServicePack 1",
+        0, 0, "4.5 ", { &kCannotStart1, &kCannotStart2, &kOver200Million }, true },
 };
 
 class BlockedStart : public testing::TestWithParam<BlockingCase> { };
@@ -274,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, BlockedStart, testing::ValuesIn(kBlockingCases)
 TEST(EnvironmentCheck, SupportedSystemsPassWithoutADialog)
 {
     // Windows 10, and the prefix's own Windows 7 SP1.
-    for (const char* version : {"win10", static_cast<const char*>(nullptr)}) {
+    for (const char* version : { "win10", static_cast<const char*>(nullptr) }) {
         ViewerPackageBench bench(ViewerPackageOptions {});
         std::optional<WindowsVersion> setting;
         if (version)

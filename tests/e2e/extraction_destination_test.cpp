@@ -16,7 +16,7 @@
 #include "window_find.h"
 #include "window_state.h"
 
-#include "tests/unit/support/folder_access.h"
+#include "tests/support/folder_access.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +26,20 @@
 
 namespace {
 
-const CatalogueText kChooserTitle{"展開先の指定", "Specify the extraction location"};
-const CatalogueText kRefusal{
+const CatalogueText kChooserTitle { "展開先の指定", "Specify the extraction location" };
+const CatalogueText kRefusal {
     "指定したフォルダーには展開できません。\n以下の条件に当てはまっていないかご確認ください。\n"
     "・ローカルドライブ以外を指定している。\n・ハードディスク容量が少ないドライブを指定している。",
-    "Can not extract to the specified folder. \nPlease confirm that the conditions do not match the following. "
-    "\n-Other than local drive is specified. \n-Specifying the drive with little capacity."};
+    "Can not extract to the specified folder. \nPlease confirm that the conditions do not match the "
+    "following. "
+    "\n-Other than local drive is specified. \n-Specifying the drive with little capacity."
+};
 
 // A folder on the removable test drive, removed with everything in it afterwards.
 class RemovableFolder {
 public:
-    explicit RemovableFolder(const std::string& name) : path_(std::string(REMOVABLE_DRIVE) + name)
+    explicit RemovableFolder(const std::string& name)
+        : path_(std::string(REMOVABLE_DRIVE) + name)
     {
         uidriver::MakeFolders(path_);
     }
@@ -54,13 +57,16 @@ private:
 // from an earlier run, so the chooser can show it selected.
 class RemovableTemporaryFolder : public RemovableFolder {
 public:
-    RemovableTemporaryFolder() : RemovableFolder("temp") { uidriver::MakeFolders(Path() + "\\tempPath"); }
+    RemovableTemporaryFolder()
+        : RemovableFolder("temp")
+    {
+        uidriver::MakeFolders(Path() + "\\tempPath");
+    }
 };
 
 // Selects folder in the chooser. Wine's chooser now and then misses a folder made just before it
 // started, and can fall back only to a parent below the drive's root: folder should lie deeper.
-template <class Path>
-bool Choose(HWND chooser, const Path& folder)
+template <class Path> bool Choose(HWND chooser, const Path& folder)
 {
     return uidriver::PollUntil([&] { return uidriver::SelectFolder(chooser, folder); });
 }
@@ -88,7 +94,7 @@ HWND WaitForProposingChooser(const uidriver::Process& launcher, const std::strin
 TEST(ExtractionDestination, RefusesARemovableChoiceAndEndsSilentlyWhenCancelled)
 {
     RemovableTemporaryFolder temporary;
-    ViewerPackageBench bench({0, 0}, temporary.Path());
+    ViewerPackageBench bench({ 0, 0 }, temporary.Path());
     RemovableFolder removable("choice");
     const std::string removableChoice = removable.Path() + "\\folder";
     uidriver::MakeFolders(removableChoice);
@@ -120,13 +126,13 @@ TEST(ExtractionDestination, RefusesARemovableChoiceAndEndsSilentlyWhenCancelled)
     EXPECT_EQ(launcher.ExitCode(), 0u);
     EXPECT_EQ(bench.TemporaryContents(), temporaryBefore);
     EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started";
-    EXPECT_EQ(uidriver::ListTree(removableChoice), std::vector<std::string>{"own.txt"});
+    EXPECT_EQ(uidriver::ListTree(removableChoice), std::vector<std::string> { "own.txt" });
 }
 
 TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)
 {
     RemovableTemporaryFolder temporary;
-    ViewerPackageBench bench({0, 0}, temporary.Path());
+    ViewerPackageBench bench({ 0, 0 }, temporary.Path());
     const std::string chosen = bench.WorkingFolder() + "\\chosen";
     uidriver::MakeFolders(chosen + "\\keep");
     uidriver::WriteWholeFile(chosen + "\\own.txt", "the user's");
@@ -146,7 +152,7 @@ TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)
         << "the viewer was not started";
     EXPECT_EQ(bench.ViewerReport()->at("path"), chosen + "\\OFViewOpen-extract-2\\ORBIS-FIELDView.exe");
     EXPECT_TRUE(bench.ViewerSawThePackageWhole());
-    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+    const HWND viewerWindow = uidriver::WaitForWindow({ "OFViewTestViewer", "ORBIS-FIELDView" }, kRunTimeout);
     ASSERT_NE(viewerWindow, nullptr);
     EXPECT_EQ(WhyNotPrivate((chosen + "\\OFViewOpen-extract-2").c_str()), "");
     EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
@@ -156,7 +162,7 @@ TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)
     EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\own.txt"), "the user's");
     EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\keep\\ORBIS-FIELDView.exe"), "the user's too");
     EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\OFViewOpen-extract\\kept.txt"), "kept");
-    EXPECT_EQ(bench.TemporaryContents(), std::vector<std::string>{"tempPath\\"});
+    EXPECT_EQ(bench.TemporaryContents(), std::vector<std::string> { "tempPath\\" });
 }
 
 // A run ended hard while its viewer ran from a chosen folder: the next run, even one that needs no
@@ -164,7 +170,7 @@ TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)
 TEST(ExtractionDestination, TheNextRunDeletesWhatAnEndedRunLeftInAChosenFolder)
 {
     RemovableTemporaryFolder temporary;
-    ViewerPackageBench bench({0, 0}, temporary.Path());
+    ViewerPackageBench bench({ 0, 0 }, temporary.Path());
     const std::string chosen = bench.WorkingFolder() + "\\chosen";
     uidriver::MakeFolders(chosen);
     uidriver::WriteWholeFile(chosen + "\\own.txt", "the user's");
@@ -174,7 +180,8 @@ TEST(ExtractionDestination, TheNextRunDeletesWhatAnEndedRunLeftInAChosenFolder)
         ASSERT_NE(chooser, nullptr);
         ASSERT_TRUE(Choose(chooser, chosen));
         ASSERT_TRUE(uidriver::Click(uidriver::Child(chooser, IDOK)));
-        const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+        const HWND viewerWindow
+            = uidriver::WaitForWindow({ "OFViewTestViewer", "ORBIS-FIELDView" }, kRunTimeout);
         ASSERT_NE(viewerWindow, nullptr) << "the viewer was not started";
         // The launcher alone, as the Task Manager ends it; then the viewer is closed.
         ASSERT_TRUE(::TerminateProcess(launcher.Handle(), 1));
@@ -184,13 +191,13 @@ TEST(ExtractionDestination, TheNextRunDeletesWhatAnEndedRunLeftInAChosenFolder)
     }
     ASSERT_TRUE(uidriver::FolderExists(chosen + "\\OFViewOpen-extract")) << "the ended run left nothing";
 
-    ViewerPackageBench next(ViewerPackageBench::CopyOf{bench.LauncherFolder() + "\\OFView.qpk"});
+    ViewerPackageBench next(ViewerPackageBench::CopyOf { bench.LauncherFolder() + "\\OFView.qpk" });
     const auto launcher = next.Start();
-    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+    const HWND viewerWindow = uidriver::WaitForWindow({ "OFViewTestViewer", "ORBIS-FIELDView" }, kRunTimeout);
     ASSERT_NE(viewerWindow, nullptr) << "the next run did not start the viewer";
     EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
-    EXPECT_EQ(uidriver::ListTree(chosen), std::vector<std::string>{"own.txt"});
+    EXPECT_EQ(uidriver::ListTree(chosen), std::vector<std::string> { "own.txt" });
     EXPECT_EQ(uidriver::ReadWholeFile(chosen + "\\own.txt"), "the user's");
 }
 
@@ -207,12 +214,12 @@ struct ChosenNameCase {
 };
 
 const ChosenNameCase kChosenNames[] = {
-    {"accented", 932, "Ærø"},
-    {"japanese", 1252, "データ"},
-    {"trail_bytes_5C", 932, "ソフト表"},
+    { "accented", 932, "Ærø" },
+    { "japanese", 1252, "データ" },
+    { "trail_bytes_5C", 932, "ソフト表" },
 };
 
-class ChosenFolderName : public testing::TestWithParam<ChosenNameCase> {};
+class ChosenFolderName : public testing::TestWithParam<ChosenNameCase> { };
 
 TEST_P(ChosenFolderName, TheViewerRunsFromIt)
 {
@@ -220,7 +227,7 @@ TEST_P(ChosenFolderName, TheViewerRunsFromIt)
     if (::GetACP() != c.codePage)
         GTEST_SKIP() << kNotInThisRun << "a name code page " << c.codePage << " cannot spell";
     RemovableTemporaryFolder temporary;
-    ViewerPackageBench bench({0, 0}, temporary.Path());
+    ViewerPackageBench bench({ 0, 0 }, temporary.Path());
     const std::wstring chosenWide
         = uidriver::WideFromAnsi(bench.WorkingFolder()) + L"\\" + uidriver::WideFromUtf8(c.folder);
     const std::string chosen = uidriver::MakeFolderWide(chosenWide);
@@ -237,17 +244,15 @@ TEST_P(ChosenFolderName, TheViewerRunsFromIt)
     const std::string viewer = uidriver::LongPathUtf8(extraction + "\\ORBIS-FIELDView.exe");
     ASSERT_FALSE(viewer.empty()) << "no viewer in the extraction folder";
     EXPECT_EQ(bench.ViewerReport()->at("longpath"), viewer);
-    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+    const HWND viewerWindow = uidriver::WaitForWindow({ "OFViewTestViewer", "ORBIS-FIELDView" }, kRunTimeout);
     ASSERT_NE(viewerWindow, nullptr);
-    EXPECT_EQ(NotExtracted(bench.ViewerFolder(), extraction), std::vector<std::string>{});
+    EXPECT_EQ(NotExtracted(bench.ViewerFolder(), extraction), std::vector<std::string> {});
     EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
     EXPECT_TRUE(uidriver::ListTree(chosen).empty()) << "the extraction folder stayed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChosenFolderName, testing::ValuesIn(kChosenNames),
-                         [](const testing::TestParamInfo<ChosenNameCase>& info) {
-                             return std::string(info.param.name);
-                         });
+    [](const testing::TestParamInfo<ChosenNameCase>& info) { return std::string(info.param.name); });
 
 } // namespace

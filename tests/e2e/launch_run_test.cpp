@@ -15,7 +15,7 @@
 #include "window_state.h"
 #include "windows_bits.h"
 
-#include "tests/unit/support/folder_access.h"
+#include "tests/support/folder_access.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -31,7 +31,7 @@ using uidriver::Timeout;
 
 // Enough entries that the extraction is still under way while the test acts on the dialog.
 constexpr int kLargePackageFiles = 12000;
-const CatalogueText kAboutTitle{"バージョン情報 OFViewOpen", "Version Information OFViewOpen"};
+const CatalogueText kAboutTitle { "バージョン情報 OFViewOpen", "Version Information OFViewOpen" };
 
 // Made once for the tests that need the extraction to last.
 std::string LargePackage() { return SharedViewerPackage("large", { 0, kLargePackageFiles }); }
@@ -44,7 +44,7 @@ std::string ScreenshotPath(const std::string& name)
 // The launcher's dialogs: the progress dialog is the one with the progress bar.
 HWND FindLauncherDialog(DWORD launcher, bool progress, bool visibleOnly = true)
 {
-    for (const HWND dialog : uidriver::FindWindows({"#32770", "", launcher, visibleOnly}))
+    for (const HWND dialog : uidriver::FindWindows({ "#32770", "", launcher, visibleOnly }))
         if ((uidriver::Child(dialog, kProgressBarId) != nullptr) == progress)
             return dialog;
     return nullptr;
@@ -75,21 +75,21 @@ struct RunCase {
 };
 
 const RunCase kRuns[] = {
-    {"viewer_from_extraction_folder", {}, 0, ""},
-    {"win32_viewer_with_switch", {"-win32"}, 0, "\\Win32"},
-    {"viewer_window_after_3_seconds", {}, 3000, ""},
-    {"viewer_ending_without_window", {}, -1, ""},
-    {"win32_viewer_on_32_bit_windows", {}, 0, "\\Win32", true},
+    { "viewer_from_extraction_folder", {}, 0, "" },
+    { "win32_viewer_with_switch", { "-win32" }, 0, "\\Win32" },
+    { "viewer_window_after_3_seconds", {}, 3000, "" },
+    { "viewer_ending_without_window", {}, -1, "" },
+    { "win32_viewer_on_32_bit_windows", {}, 0, "\\Win32", true },
 };
 
-class FullRun : public testing::TestWithParam<RunCase> {};
+class FullRun : public testing::TestWithParam<RunCase> { };
 
 TEST_P(FullRun, StartsTheViewerWaitsForItAndCleansUp)
 {
     const RunCase& c = GetParam();
     if (c.on32BitWindows != uidriver::WindowsIs32Bit())
         GTEST_SKIP() << kNotInThisRun << "a case for " << (c.on32BitWindows ? "32" : "64") << "-bit Windows";
-    ViewerPackageBench bench({c.viewerDelayMs, 0});
+    ViewerPackageBench bench({ c.viewerDelayMs, 0 });
     const auto launcher = bench.Start(c.args);
 
     ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
@@ -104,9 +104,9 @@ TEST_P(FullRun, StartsTheViewerWaitsForItAndCleansUp)
         EXPECT_FALSE(launcher.ExitCode()) << "the launcher ended before the viewer showed a window";
         EXPECT_TRUE(uidriver::PollUntil([&] { return ReportValue(bench, "foreground") == "1"; }, kRunTimeout))
             << "the viewer's window never had the foreground";
-        const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"});
+        const HWND viewerWindow = uidriver::WaitForWindow({ "OFViewTestViewer", "ORBIS-FIELDView" });
         ASSERT_NE(viewerWindow, nullptr);
-        EXPECT_FALSE(launcher.Wait(Timeout{500})) << "the launcher ended while the viewer runs";
+        EXPECT_FALSE(launcher.Wait(Timeout { 500 })) << "the launcher ended while the viewer runs";
         const HWND progress = FindLauncherDialog(launcher.Id(), true, false);
         EXPECT_NE(progress, nullptr);
         EXPECT_FALSE(uidriver::IsVisible(progress)) << "the progress dialog stays up beside the viewer";
@@ -121,7 +121,7 @@ TEST_P(FullRun, StartsTheViewerWaitsForItAndCleansUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FullRun, testing::ValuesIn(kRuns),
-                         [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 // Folders named in a script the run's code page lacks, which the launcher reaches by their short names,
 // and folders whose names end in a character with the trail byte 0x5C.
@@ -132,22 +132,22 @@ struct FolderNameCase {
 };
 
 const FolderNameCase kFolderNames[] = {
-    {"launcher_in_japanese_folder", 1252, {"点群データ", "temp"}},
-    {"japanese_temporary_folder", 1252, {"launcher", "データ"}},
-    {"launcher_in_accented_folder", 932, {"Müller", "temp"}},
-    {"accented_temporary_folder", 932, {"launcher", "Ærø"}},
-    {"launcher_in_folder_ending_in_5C", 932, {"表", "temp"}},
-    {"temporary_folder_ending_in_5C", 932, {"launcher", "ソ"}},
+    { "launcher_in_japanese_folder", 1252, { "点群データ", "temp" } },
+    { "japanese_temporary_folder", 1252, { "launcher", "データ" } },
+    { "launcher_in_accented_folder", 932, { "Müller", "temp" } },
+    { "accented_temporary_folder", 932, { "launcher", "Ærø" } },
+    { "launcher_in_folder_ending_in_5C", 932, { "表", "temp" } },
+    { "temporary_folder_ending_in_5C", 932, { "launcher", "ソ" } },
 };
 
-class FolderNames : public testing::TestWithParam<FolderNameCase> {};
+class FolderNames : public testing::TestWithParam<FolderNameCase> { };
 
 TEST_P(FolderNames, TheViewerRunsFromAWholeTreeThatGoesAfterwards)
 {
     const FolderNameCase& c = GetParam();
     if (::GetACP() != c.codePage)
         GTEST_SKIP() << kNotInThisRun << "a name code page " << c.codePage << " cannot spell";
-    ViewerPackageBench bench({0, 0}, c.folders);
+    ViewerPackageBench bench({ 0, 0 }, c.folders);
     const auto launcher = bench.Start();
 
     ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
@@ -156,9 +156,9 @@ TEST_P(FolderNames, TheViewerRunsFromAWholeTreeThatGoesAfterwards)
     const std::string viewer = uidriver::LongPathUtf8(bench.ExtractionFolder() + "\\ORBIS-FIELDView.exe");
     ASSERT_FALSE(viewer.empty()) << "no viewer in the extraction folder";
     EXPECT_EQ(ReportValue(bench, "longpath"), viewer);
-    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView"}, kRunTimeout);
+    const HWND viewerWindow = uidriver::WaitForWindow({ "OFViewTestViewer", "ORBIS-FIELDView" }, kRunTimeout);
     ASSERT_NE(viewerWindow, nullptr);
-    EXPECT_EQ(NotExtracted(bench.ViewerFolder(), bench.ExtractionFolder()), std::vector<std::string>{});
+    EXPECT_EQ(NotExtracted(bench.ViewerFolder(), bench.ExtractionFolder()), std::vector<std::string> {});
     EXPECT_TRUE(uidriver::Post(viewerWindow, WM_CLOSE));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
     EXPECT_EQ(launcher.ExitCode(), 0u);
@@ -166,13 +166,11 @@ TEST_P(FolderNames, TheViewerRunsFromAWholeTreeThatGoesAfterwards)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FolderNames, testing::ValuesIn(kFolderNames),
-                         [](const testing::TestParamInfo<FolderNameCase>& info) {
-                             return std::string(info.param.name);
-                         });
+    [](const testing::TestParamInfo<FolderNameCase>& info) { return std::string(info.param.name); });
 
 TEST(LaunchRun, CancelSkipsTheViewerAndDeletesTheFolder)
 {
-    ViewerPackageBench bench(ViewerPackageBench::CopyOf{LargePackage()});
+    ViewerPackageBench bench(ViewerPackageBench::CopyOf { LargePackage() });
     const auto launcher = bench.Start();
     const HWND dialog = WaitForProgressDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no progress dialog";
@@ -193,7 +191,7 @@ TEST(LaunchRun, CancelSkipsTheViewerAndDeletesTheFolder)
 
 TEST(LaunchRun, APackageWithoutEntriesFailsAfterTheProgressDialogShowed)
 {
-    ViewerPackageBench bench(ViewerPackageBench::EmptyArchive{});
+    ViewerPackageBench bench(ViewerPackageBench::EmptyArchive {});
     const auto launcher = bench.Start();
     const HWND box = uidriver::WaitForMessageBox(launcher.Id(), kRunTimeout);
     ASSERT_NE(box, nullptr) << "no message box";
@@ -229,12 +227,12 @@ TEST(LaunchRun, WithoutATemporaryFolderSaysItCannotExtractAndExtractsNowhere)
 // The About item's command is 16; the system keeps the low four bits of a command for itself.
 TEST(LaunchRun, SystemCommandsSixteenToThirtyOneOpenTheAboutBox)
 {
-    ViewerPackageBench bench(ViewerPackageBench::CopyOf{LargePackage()});
+    ViewerPackageBench bench(ViewerPackageBench::CopyOf { LargePackage() });
     const auto launcher = bench.Start();
     const HWND dialog = WaitForProgressDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no progress dialog";
 
-    for (const WPARAM command : {WPARAM{16}, WPARAM{31}}) {
+    for (const WPARAM command : { WPARAM { 16 }, WPARAM { 31 } }) {
         EXPECT_TRUE(uidriver::Post(dialog, WM_SYSCOMMAND, command, 0));
         const HWND about = uidriver::PollUntil([&] { return FindLauncherDialog(launcher.Id(), false); });
         ASSERT_NE(about, nullptr) << "command " << command << " opened no About box";

@@ -22,10 +22,10 @@ namespace {
 
 using uidriver::MessageBoxIcon;
 
-const CatalogueText kPackageMissing{"OFView.qpkが存在しません。\nアプリケーションを終了します。",
-                                    "OFView.qpk does not exist. \nExit the application."};
-const CatalogueText kPackageInvalid{"OFView.qpkが不正です。アプリケーションを終了します。",
-                                    "OFView.qpk is invalid. Exit the application."};
+const CatalogueText kPackageMissing { "OFView.qpkが存在しません。\nアプリケーションを終了します。",
+    "OFView.qpk does not exist. \nExit the application." };
+const CatalogueText kPackageInvalid { "OFView.qpkが不正です。アプリケーションを終了します。",
+    "OFView.qpk is invalid. Exit the application." };
 
 enum class Package { None, Folder, Empty, Unreadable };
 
@@ -34,8 +34,10 @@ enum class Package { None, Folder, Empty, Unreadable };
 class LauncherBench {
 public:
     explicit LauncherBench(Package package, const std::string& folderName = "launcher",
-                           const std::string& exeName = "OFViewOpen.exe")
-        : folder_(scratch_ / folderName), exe_(folder_ + "\\" + exeName), temporary_(scratch_ / "temp")
+        const std::string& exeName = "OFViewOpen.exe")
+        : folder_(scratch_ / folderName)
+        , exe_(folder_ + "\\" + exeName)
+        , temporary_(scratch_ / "temp")
     {
         uidriver::MakeFolders(folder_);
         uidriver::CopyFileTo(LAUNCHER_EXE, exe_);
@@ -70,7 +72,7 @@ public:
     std::vector<std::string> TemporaryContents() const { return temporary_.Contents(); }
 
 private:
-    uidriver::ScratchFolder scratch_{"launch"};
+    uidriver::ScratchFolder scratch_ { "launch" };
     std::string folder_;
     std::string exe_;
     uidriver::UsersTemporaryFolder temporary_;
@@ -85,8 +87,8 @@ uidriver::MessageBoxContent AnswerMessageBox(const uidriver::Process& launcher, 
         return {};
     }
     const auto content = uidriver::ReadMessageBox(box);
-    uidriver::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/launch-" + shotName + "-" + LanguageTag() + ".png",
-                             box);
+    uidriver::SaveScreenshot(
+        std::string(SCREENSHOT_DIR) + "/launch-" + shotName + "-" + LanguageTag() + ".png", box);
     EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
     EXPECT_TRUE(launcher.Wait()) << "the launcher did not end after OK";
     return content;
@@ -107,7 +109,7 @@ const RefusalCase kRefusals[] = {
     { "unreadable-package", Package::Unreadable, &kExtractionFailed },
 };
 
-class PackageRefusal : public testing::TestWithParam<RefusalCase> {};
+class PackageRefusal : public testing::TestWithParam<RefusalCase> { };
 
 TEST_P(PackageRefusal, ShowsItsMessageAndCreatesNothing)
 {
@@ -124,8 +126,8 @@ TEST_P(PackageRefusal, ShowsItsMessageAndCreatesNothing)
     EXPECT_EQ(uidriver::ListTree(bench.WorkingFolder()), before) << "the launcher's folders changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PackageRefusal, testing::ValuesIn(kRefusals),
-    [](const testing::TestParamInfo<RefusalCase>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackageRefusal, testing::ValuesIn(kRefusals), [](const testing::TestParamInfo<RefusalCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
             if (ch == '-')
@@ -136,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackageRefusal, testing::ValuesIn(kRefusals),
 TEST(Launch, RefusesBesideARunningViewer)
 {
     LauncherBench bench(Package::Unreadable);
-    const auto viewer = uidriver::Process::Start(TEST_VIEWER_EXE, {"/timeout:60000"});
-    const HWND viewerWindow = uidriver::WaitForWindow({"OFViewTestViewer", "ORBIS-FIELDView", viewer.Id()});
+    const auto viewer = uidriver::Process::Start(TEST_VIEWER_EXE, { "/timeout:60000" });
+    const HWND viewerWindow = uidriver::WaitForWindow({ "OFViewTestViewer", "ORBIS-FIELDView", viewer.Id() });
     ASSERT_NE(viewerWindow, nullptr) << "the test viewer showed no window";
 
     const auto launcher = bench.Start();
@@ -158,7 +160,7 @@ TEST(Launch, FindsItsPackageInAShiftJisPath)
     const auto hyo = uidriver::AnsiFromUtf8("表");
     if (!hyo || ::GetACP() != 932)
         GTEST_SKIP() << kNotInThisRun << "needs code page 932";
-    for (const std::string& exeName : {std::string("OFViewOpen.exe"), *hyo + ".exe"}) {
+    for (const std::string& exeName : { std::string("OFViewOpen.exe"), *hyo + ".exe" }) {
         LauncherBench bench(Package::Unreadable, *hyo, exeName);
         const auto content = AnswerMessageBox(bench.Start(), "shift-jis-package");
         EXPECT_EQ(content.text, kExtractionFailed.Expected()) << exeName;

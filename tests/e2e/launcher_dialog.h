@@ -3,8 +3,10 @@
 // the marker of a live run.
 #include "poll.h"
 
-inline constexpr int kProgressBarId = 1000;
-inline constexpr int kCancelButtonId = 1002;
-inline constexpr uidriver::Timeout kRunTimeout{60000};
+#include "res/resource.h"
+
+inline constexpr int kProgressBarId = IDC_PROGRESS;
+inline constexpr int kCancelButtonId = IDC_BUTTON_CANCEL;
+inline constexpr uidriver::Timeout kRunTimeout { 60000 };
 // The file a run makes first in its extraction folder and holds while it runs.
 inline constexpr char kRunMarkerName[] = "OFViewOpen.run";

@@ -55,8 +55,8 @@ void ExpectFailedExtraction(const ViewerPackageBench& bench, const LoggedReason&
     // A launcher that goes on to the viewer shows no message: stop waiting as soon as the viewer runs.
     uidriver::PollUntil(
         [&] {
-            box = uidriver::WaitForMessageBox(launcher.Id(), Timeout{0});
-            return box != nullptr || bench.ViewerReport().has_value() || launcher.Wait(Timeout{0});
+            box = uidriver::WaitForMessageBox(launcher.Id(), Timeout { 0 });
+            return box != nullptr || bench.ViewerReport().has_value() || launcher.Wait(Timeout { 0 });
         },
         kRunTimeout);
     EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started";
@@ -98,15 +98,9 @@ const std::string& ForeignPasswordPackage()
     return package;
 }
 
-void Truncate(std::string& bytes, std::size_t size)
-{
-    bytes.resize(size);
-}
+void Truncate(std::string& bytes, std::size_t size) { bytes.resize(size); }
 
-void BreakSignature(std::string& bytes, std::size_t record)
-{
-    bytes[record] = 'X';
-}
+void BreakSignature(std::string& bytes, std::size_t record) { bytes[record] = 'X'; }
 
 // Each case damages another part the extraction depends on. The viewer itself stays intact where it can,
 // so that a launcher passing over the damage would start it from a partial tree.
@@ -163,8 +157,8 @@ const DamageCase kDamages[] = {
     { "stream ends before the recorded size", GoodPackage,
         [](std::string& b, const ZipLayout& l) {
             const ZipEntryLayout& entry = l.Entry("Win32\\ORBIS-FIELDView.exe");
-            for (const std::size_t field : {entry.localHeader + kLocalUncompressedSizeField,
-                     entry.centralRecord + kCentralUncompressedSizeField})
+            for (const std::size_t field : { entry.localHeader + kLocalUncompressedSizeField,
+                     entry.centralRecord + kCentralUncompressedSizeField })
                 WriteField32(b, field, ReadField32(b, field) + 0x10000);
         },
         { { "read the entry's data to its recorded size" }, "Win32\\ORBIS-FIELDView.exe", "" } },
@@ -198,7 +192,10 @@ TEST(PackageFaults, DamagedPackagesFailWithoutTheViewer)
 // A file or folder of the test's own on a test drive, removed with everything in it afterwards.
 class DriveItem {
 public:
-    explicit DriveItem(std::string path) : path_(std::move(path)) {}
+    explicit DriveItem(std::string path)
+        : path_(std::move(path))
+    {
+    }
     ~DriveItem()
     {
         try {
@@ -218,7 +215,7 @@ private:
 
 unsigned long long FreeBytes(const std::string& folder)
 {
-    ULARGE_INTEGER free{};
+    ULARGE_INTEGER free {};
     return ::GetDiskFreeSpaceExA(folder.c_str(), &free, nullptr, nullptr) ? free.QuadPart : 0;
 }
 
@@ -239,16 +236,16 @@ struct DiskFullCase {
 };
 
 const DiskFullCase kDiskFullCases[] = {
-    {"one file larger than the drive", 1, 3 * SMALL_DRIVE_BYTES},
-    {"many files smaller than a write buffer", 1500, 1000},
+    { "one file larger than the drive", 1, 3 * SMALL_DRIVE_BYTES },
+    { "many files smaller than a write buffer", 1500, 1000 },
 };
 
 std::vector<archive_test::PackageEntry> DiskFullEntries(const DiskFullCase& c)
 {
     std::vector<archive_test::PackageEntry> entries;
     for (int i = 0; i < c.files; ++i)
-        entries.push_back({"DataF\\zeros\\" + std::to_string(i) + ".dat", std::string(c.fileBytes, '\0')});
-    entries.push_back({kViewerName, "a stand-in that must not run"});
+        entries.push_back({ "DataF\\zeros\\" + std::to_string(i) + ".dat", std::string(c.fileBytes, '\0') });
+    entries.push_back({ kViewerName, "a stand-in that must not run" });
     return entries;
 }
 
@@ -320,14 +317,14 @@ TEST(PackageFaults, HostileEntryNamesFailWithoutWritingOutside)
     for (const std::string& name : kHostileNames) {
         tally.Run(name.substr(0, 40), [&] {
             // The viewer comes first: a launcher that passed over the refused name would start it.
-            archive_test::WritePackage(package.c_str(), {{kViewerName, *viewer}, {name, "escaped"}},
+            archive_test::WritePackage(package.c_str(), { { kViewerName, *viewer }, { name, "escaped" } },
                 CString((scratch / "").c_str()));
-            const ViewerPackageBench bench(ViewerPackageBench::CopyOf{package});
+            const ViewerPackageBench bench(ViewerPackageBench::CopyOf { package });
             const auto before = uidriver::ListTree(bench.WorkingFolder());
             ExpectFailedExtraction(
                 bench, { { "accept the entry's name" }, name.substr(0, kEntryNameLength), "" });
             EXPECT_EQ(uidriver::ListTree(bench.WorkingFolder()), before);
-            for (const std::string& root : {std::string("C:\\"), driveRoot})
+            for (const std::string& root : { std::string("C:\\"), driveRoot })
                 EXPECT_FALSE(uidriver::FileExists(root + kEscapedName)) << root;
         });
     }

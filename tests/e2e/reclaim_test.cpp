@@ -12,7 +12,7 @@
 #include "window_find.h"
 
 #include "framework/unique_handle.h"
-#include "tests/unit/support/unix_link.h"
+#include "tests/support/unix_link.h"
 
 #include <windows.h>
 

@@ -15,7 +15,7 @@
 #include "window_find.h"
 #include "window_state.h"
 
-#include "tests/unit/support/unix_link.h"
+#include "tests/support/unix_link.h"
 
 #include <windows.h>
 
@@ -219,7 +219,7 @@ void RunLink(const LinkCase& c)
     const std::vector<std::string> left = bench.TemporaryContents();
     const std::vector<std::string> holders = WhatHoldsTheLink(c.linkPath);
     const bool linkLeft = std::binary_search(left.begin(), left.end(), holders.back());
-    EXPECT_EQ(left, linkLeft ? holders : std::vector<std::string>{}) << "left: " << TopOf(left);
+    EXPECT_EQ(left, linkLeft ? holders : std::vector<std::string> {}) << "left: " << TopOf(left);
     std::printf("%s: link %s\n", c.name, linkLeft ? "left" : "removed");
     // The bench's own clean-up cannot remove a link under Wine either.
     if (linkLeft) {

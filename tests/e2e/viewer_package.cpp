@@ -34,7 +34,7 @@ std::string ProgramOr(const char* variable, const char* built)
 void MakeViewerFolder(const std::string& folder, const ViewerPackageOptions& options)
 {
     const std::string win32Viewer = ProgramOr("OFVIEW_WIN32_VIEWER_EXE", TEST_VIEWER_EXE);
-    for (const std::string& sub : {folder, folder + "\\Win32"}) {
+    for (const std::string& sub : { folder, folder + "\\Win32" }) {
         uidriver::MakeFolders(sub);
         uidriver::CopyFileTo(sub == folder ? TEST_VIEWER_EXE : win32Viewer, sub + "\\" + kViewerName);
         uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.delay", std::to_string(options.viewerDelayMs));
@@ -45,7 +45,8 @@ void MakeViewerFolder(const std::string& folder, const ViewerPackageOptions& opt
         const std::string sub = folder + "\\filler\\" + std::to_string(i / kFillerFilesPerFolder);
         if (i % kFillerFilesPerFolder == 0)
             uidriver::MakeFolders(sub);
-        uidriver::WriteWholeFile(sub + "\\" + std::to_string(i) + ".dat", std::string(512, static_cast<char>(i)));
+        uidriver::WriteWholeFile(
+            sub + "\\" + std::to_string(i) + ".dat", std::string(512, static_cast<char>(i)));
     }
 }
 
@@ -74,9 +75,9 @@ std::vector<std::string> LinesOf(const std::string& text)
 bool IsTreeLine(const std::string& line)
 {
     const std::string marker = std::string("\t") + kRunMarkerName;
-    const bool isMarker = line.size() > marker.size() && line.rfind("file\t", 0) == 0 &&
-                          line.compare(line.size() - marker.size(), marker.size(), marker) == 0 &&
-                          line.find('\\') == std::string::npos;
+    const bool isMarker = line.size() > marker.size() && line.rfind("file\t", 0) == 0
+        && line.compare(line.size() - marker.size(), marker.size(), marker) == 0
+        && line.find('\\') == std::string::npos;
     return !isMarker && (line.rfind("file\t", 0) == 0 || line.rfind("folder\t", 0) == 0);
 }
 
@@ -118,13 +119,14 @@ void PackFolder(const std::string& folder, const std::string& package, const std
     std::vector<std::pair<std::string, std::string>> environment;
     if (!password.empty())
         environment.emplace_back("QPKPACK_PASSWORD", password);
-    const auto producer = uidriver::Process::Start({QPKPACK_EXE, {"-o", package, folder}, {}, environment});
-    if (!producer.Wait(uidriver::Timeout{120000}) || producer.ExitCode() != 0u)
+    const auto producer
+        = uidriver::Process::Start({ QPKPACK_EXE, { "-o", package, folder }, {}, environment });
+    if (!producer.Wait(uidriver::Timeout { 120000 }) || producer.ExitCode() != 0u)
         throw std::runtime_error("the package producer failed");
 }
 
-void MakeViewerPackage(const std::string& packagePath, const std::string& workFolder,
-                       const ViewerPackageOptions& options)
+void MakeViewerPackage(
+    const std::string& packagePath, const std::string& workFolder, const ViewerPackageOptions& options)
 {
     MakeViewerFolder(workFolder, options);
     PackFolder(workFolder, packagePath, options.password);
@@ -160,7 +162,8 @@ std::string SharedViewerPackage(const std::string& name, const ViewerPackageOpti
     return package;
 }
 
-ViewerPackageBench::ViewerPackageBench(const ViewerPackageOptions& options, const std::string& temporaryFolder)
+ViewerPackageBench::ViewerPackageBench(
+    const ViewerPackageOptions& options, const std::string& temporaryFolder)
 {
     MakeLauncherFolder(temporaryFolder);
     MakeViewerPackage(launcherFolder_ + "\\OFView.qpk", ViewerFolder(), options);
@@ -182,7 +185,8 @@ ViewerPackageBench::ViewerPackageBench(EmptyArchive)
 {
     MakeLauncherFolder();
     // Only the end record of a ZIP archive: it opens, with no entry in it.
-    uidriver::WriteWholeFile(launcherFolder_ + "\\OFView.qpk", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    uidriver::WriteWholeFile(
+        launcherFolder_ + "\\OFView.qpk", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
 }
 
 void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder, const BenchFolderNames& names)
@@ -201,7 +205,8 @@ void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder, 
         temporary_.emplace(temporaryFolder, false);
     }
     report_ = scratch_ / "viewer-report.txt";
-    uidriver::CopyFileTo(ProgramOr("OFVIEW_LAUNCHER_EXE", LAUNCHER_EXE), launcherFolder_ + "\\OFViewOpen.exe");
+    uidriver::CopyFileTo(
+        ProgramOr("OFVIEW_LAUNCHER_EXE", LAUNCHER_EXE), launcherFolder_ + "\\OFViewOpen.exe");
     // A test killed on its time-out may have left another Windows version for the launcher behind.
     if (!uidriver::ResetWineVersionFor("OFViewOpen.exe"))
         throw std::runtime_error("cannot reset the launcher's Windows version");
@@ -220,10 +225,9 @@ uidriver::Process ViewerPackageBench::StartWithTemporaryFolder(const std::string
 uidriver::Process ViewerPackageBench::StartWith(
     const std::vector<std::string>& args, const std::wstring& temporaryFolder) const
 {
-    uidriver::WideStartOptions options{launcherExe_, {}, uidriver::WideFromAnsi(scratch_.Path()),
-                                       {{L"TMP", temporaryFolder},
-                                        {L"TEMP", temporaryFolder},
-                                        {L"OFVIEW_TEST_VIEWER_REPORT", uidriver::WideFromAnsi(report_)}}};
+    uidriver::WideStartOptions options { launcherExe_, {}, uidriver::WideFromAnsi(scratch_.Path()),
+        { { L"TMP", temporaryFolder }, { L"TEMP", temporaryFolder },
+            { L"OFVIEW_TEST_VIEWER_REPORT", uidriver::WideFromAnsi(report_) } } };
     for (const std::string& arg : args)
         options.args.push_back(uidriver::WideFromAnsi(arg));
     return uidriver::Process::Start(options);

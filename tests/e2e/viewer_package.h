@@ -29,8 +29,8 @@ struct ViewerPackageOptions {
 void PackFolder(const std::string& folder, const std::string& package, const std::string& password = {});
 
 // Makes the package at packagePath with the package producer from a viewer folder it makes in workFolder.
-void MakeViewerPackage(const std::string& packagePath, const std::string& workFolder,
-                       const ViewerPackageOptions& options);
+void MakeViewerPackage(
+    const std::string& packagePath, const std::string& workFolder, const ViewerPackageOptions& options);
 
 // The files and folders of viewerFolder that extractionFolder lacks or holds with other bytes: none when the
 // extracted tree is whole.
@@ -63,7 +63,7 @@ public:
     };
     explicit ViewerPackageBench(const CopyOf& existing);
     // A package that opens but holds no entry.
-    struct EmptyArchive {};
+    struct EmptyArchive { };
     explicit ViewerPackageBench(EmptyArchive);
 
     // Starts the launcher from the scratch folder (not its own) with the given arguments.
@@ -93,9 +93,10 @@ public:
 
 private:
     void MakeLauncherFolder(const std::string& temporaryFolder = {}, const BenchFolderNames& names = {});
-    uidriver::Process StartWith(const std::vector<std::string>& args, const std::wstring& temporaryFolder) const;
+    uidriver::Process StartWith(
+        const std::vector<std::string>& args, const std::wstring& temporaryFolder) const;
 
-    uidriver::ScratchFolder scratch_{"run"};
+    uidriver::ScratchFolder scratch_ { "run" };
     std::wstring launcherExe_;
     std::string launcherFolder_;
     std::wstring temporaryWide_;

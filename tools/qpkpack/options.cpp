@@ -9,10 +9,7 @@ bool IsOption(const char* arg, const char* shortName, const char* longName)
     return std::strcmp(arg, shortName) == 0 || std::strcmp(arg, longName) == 0;
 }
 
-bool IsCommand(const char* arg)
-{
-    return std::strcmp(arg, "--test") == 0 || std::strcmp(arg, "--list") == 0;
-}
+bool IsCommand(const char* arg) { return std::strcmp(arg, "--test") == 0 || std::strcmp(arg, "--list") == 0; }
 
 bool ParseLevel(const char* text, int& level)
 {
@@ -28,8 +25,8 @@ bool ParseOptions(int argc, char** argv, Options& options, CString& error)
 {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        const bool takesValue = IsOption(arg, "-o", "--output") || IsOption(arg, "-l", "--level") ||
-                                IsOption(arg, "-p", "--password-file") || IsCommand(arg);
+        const bool takesValue = IsOption(arg, "-o", "--output") || IsOption(arg, "-l", "--level")
+            || IsOption(arg, "-p", "--password-file") || IsCommand(arg);
         if (takesValue && i + 1 >= argc) {
             error.Format("option %s needs a value", arg);
             return false;

@@ -1,7 +1,6 @@
 #pragma once
 // The producer's command line.
 #include "framework/cstring.h"
-#include "framework/cstringarray.h"
 
 enum class Command { Pack, Test, List };
 

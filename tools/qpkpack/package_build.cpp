@@ -14,7 +14,7 @@
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+std::atomic<bool> g_interrupted { false };
 
 BOOL WINAPI OnConsoleControl(DWORD)
 {
@@ -34,7 +34,10 @@ public:
 // The package under construction: deleted unless it was renamed into place.
 class TemporaryPackage {
 public:
-    explicit TemporaryPackage(CString path) : path_(std::move(path)) {}
+    explicit TemporaryPackage(CString path)
+        : path_(std::move(path))
+    {
+    }
     ~TemporaryPackage()
     {
         if (!renamed_)
@@ -57,7 +60,7 @@ private:
 
 std::uint64_t FileSize(const char* path)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
+    WIN32_FILE_ATTRIBUTE_DATA data {};
     if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data))
         return 0;
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;

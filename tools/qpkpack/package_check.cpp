@@ -1,6 +1,6 @@
 #include "package_check.h"
 
-#include "archive/entry_name.h"
+#include "archive/entry_extraction.h"
 #include "archive/reader_functions.h"
 
 #include "framework/mbcs.h"

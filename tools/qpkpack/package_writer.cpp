@@ -2,7 +2,7 @@
 
 #include "archive/path_functions.h"
 
-#include "framework/cfilefind.h"
+#include "framework/files.h"
 
 #include <windows.h>
 

@@ -26,7 +26,8 @@ bool FromEnvironment(CString& password)
     const DWORD needed = ::GetEnvironmentVariableA(kPasswordVariable, nullptr, 0);
     if (needed <= 1)
         return false;
-    const DWORD length = ::GetEnvironmentVariableA(kPasswordVariable, password.GetBuffer(static_cast<int>(needed)), needed);
+    const DWORD length
+        = ::GetEnvironmentVariableA(kPasswordVariable, password.GetBuffer(static_cast<int>(needed)), needed);
     password.ReleaseBuffer(static_cast<int>(length));
     return length > 0;
 }

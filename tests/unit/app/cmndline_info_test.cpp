@@ -12,26 +12,26 @@ struct SwitchCase {
 };
 
 const SwitchCase kSwitchCases[] = {
-    {{"/win32"}, true},
-    {{"-win32"}, true},
-    {{"/WIN32"}, true},
-    {{"-Win32"}, true},
-    {{"win32"}, false},
-    {{"/win32x"}, false},
-    {{"/win"}, false},
-    {{"--win32"}, false},
-    {{"/"}, false},
-    {{}, false},
-    {{"C:\\data\\file.txt", "/win32", "-other"}, true},
-    {{"/other", "win32", "-"}, false},
-    {{"/win32", "-WIN32"}, true},
-    {{"-win32", "/other"}, true},
+    { { "/win32" }, true },
+    { { "-win32" }, true },
+    { { "/WIN32" }, true },
+    { { "-Win32" }, true },
+    { { "win32" }, false },
+    { { "/win32x" }, false },
+    { { "/win" }, false },
+    { { "--win32" }, false },
+    { { "/" }, false },
+    { {}, false },
+    { { "C:\\data\\file.txt", "/win32", "-other" }, true },
+    { { "/other", "win32", "-" }, false },
+    { { "/win32", "-WIN32" }, true },
+    { { "-win32", "/other" }, true },
 };
 
 TEST(CmndLineInfo, Win32SwitchTable)
 {
     for (const SwitchCase& c : kSwitchCases) {
-        std::vector<const char*> argv{"OFViewOpen.exe"};
+        std::vector<const char*> argv { "OFViewOpen.exe" };
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         COFViewOpenCmndLineInfo info;
         fw::ParseArguments(info, static_cast<int>(argv.size()), argv.data());

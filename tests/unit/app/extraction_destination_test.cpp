@@ -13,10 +13,7 @@ namespace {
 
 constexpr std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
 
-bool DriveIsMapped(const char* root)
-{
-    return ::GetDriveTypeA(root) != DRIVE_NO_ROOT_DIR;
-}
+bool DriveIsMapped(const char* root) { return ::GetDriveTypeA(root) != DRIVE_NO_ROOT_DIR; }
 
 CString WindowsFolder()
 {
@@ -37,26 +34,27 @@ TEST(HasRoomForExtraction, DriveTypes)
         bool room;
     };
     const Case cases[] = {
-        {"C:\\", 2, true},
+        { "C:\\", 2, true },
         // Not a drive root: the platform has no file-system answer for it, which lets it pass.
-        {windows, 2, true},
-        {windows + "\\", 2, true},
-        {windows, kAll, false},
-        {"C:\\no such folder\\", 2, false},
-        {REMOVABLE_DRIVE, 2, false},
-        {NETWORK_DRIVE, 2, false},
+        { windows, 2, true },
+        { windows + "\\", 2, true },
+        { windows, kAll, false },
+        { "C:\\no such folder\\", 2, false },
+        { REMOVABLE_DRIVE, 2, false },
+        { NETWORK_DRIVE, 2, false },
         // Its file system, CDFS, would refuse it too; the drive type already does.
-        {CDROM_DRIVE, 2, false},
+        { CDROM_DRIVE, 2, false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HasRoomForExtraction(c.folder, c.required), c.room) << c.folder.GetString() << " " << c.required;
+        EXPECT_EQ(HasRoomForExtraction(c.folder, c.required), c.room)
+            << c.folder.GetString() << " " << c.required;
 }
 
 TEST(HasRoomForExtraction, FreeSpaceExactlyEnoughPasses)
 {
     if (!DriveIsMapped(SMALL_DRIVE))
         GTEST_SKIP() << kNeedsRoot << "the small drive is a tmpfs, which only root can mount";
-    ULARGE_INTEGER free{};
+    ULARGE_INTEGER free {};
     ASSERT_TRUE(::GetDiskFreeSpaceExA(SMALL_DRIVE, &free, nullptr, nullptr));
     ASSERT_EQ(free.QuadPart, SMALL_DRIVE_BYTES) << "the small drive is not empty";
     struct Case {
@@ -64,9 +62,9 @@ TEST(HasRoomForExtraction, FreeSpaceExactlyEnoughPasses)
         bool room;
     };
     const Case cases[] = {
-        {SMALL_DRIVE_BYTES - 1, true},
-        {SMALL_DRIVE_BYTES, true},
-        {SMALL_DRIVE_BYTES + 1, false},
+        { SMALL_DRIVE_BYTES - 1, true },
+        { SMALL_DRIVE_BYTES, true },
+        { SMALL_DRIVE_BYTES + 1, false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(HasRoomForExtraction(SMALL_DRIVE, c.required), c.room) << c.required;

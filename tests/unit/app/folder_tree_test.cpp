@@ -1,7 +1,7 @@
 #include "app/folder_tree.h"
 #include "tests/runner/skip_reasons.h"
-#include "tests/unit/support/scratch_folder.h"
-#include "tests/unit/support/unix_link.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/unix_link.h"
 
 #include "framework/unique_handle.h"
 
@@ -12,10 +12,7 @@
 
 namespace {
 
-bool Exists(const CString& path)
-{
-    return ::PathFileExistsA(path) != FALSE;
-}
+bool Exists(const CString& path) { return ::PathFileExistsA(path) != FALSE; }
 
 // A tree of files and folders two levels deep under scratch\tree.
 CString MakeTree(ScratchFolder& scratch)
@@ -34,13 +31,13 @@ CString MakeTree(ScratchFolder& scratch)
 void ExpectOnlyBStayed(const CString& tree)
 {
     EXPECT_TRUE(Exists(tree + "\\sub\\b.bin"));
-    for (const char* gone : {"\\a.txt", "\\empty", "\\sub\\deeper"})
+    for (const char* gone : { "\\a.txt", "\\empty", "\\sub\\deeper" })
         EXPECT_FALSE(Exists(tree + gone)) << gone;
 }
 
 TEST(DeleteFolderTree, RemovesANestedTree)
 {
-    for (const char* suffix : {"", "\\"}) {
+    for (const char* suffix : { "", "\\" }) {
         ScratchFolder scratch;
         const CString tree = MakeTree(scratch);
         EXPECT_TRUE(DeleteFolderTree(tree + suffix)) << "suffix '" << suffix << "'";
@@ -58,7 +55,7 @@ TEST(DeleteFolderTree, NamesWithTrailByte5CAtEveryDepth)
     ScratchFolder scratch;
     const CString sibling = scratch.AddFolder("\x95\x5C\x8E\xA6");
     const CString siblingFile = scratch.AddFile("\x95\x5C\x8E\xA6\\kept.txt", "kept");
-    for (const char* suffix : {"", "\\"}) {
+    for (const char* suffix : { "", "\\" }) {
         const CString tree = scratch.AddFolder("\x95\x5C");
         scratch.AddFolder("\x95\x5C\\\x83\x5C");
         scratch.AddFile("\x95\x5C\\\x83\x5C\\\x94\x5C", "ends in 0x5C");
@@ -128,11 +125,12 @@ TEST(DeleteFolderTree, NeverFollowsAFolderLinkInsideTheTree)
     scratch.AddFolder("outside\\inner");
     const CString keptDeeper = scratch.AddFile("outside\\inner\\kept-too.txt", "keep me too");
     const CString emptyOutside = scratch.AddFolder("empty-outside");
-    const CString links[] = {tree + "\\sub\\link", tree + "\\empty-link"};
+    const CString links[] = { tree + "\\sub\\link", tree + "\\empty-link" };
     ASSERT_TRUE(MakeUnixSymlink(scratch.Path() + "outside", links[0]));
     ASSERT_TRUE(MakeUnixSymlink(emptyOutside, links[1]));
     for (const CString& link : links)
-        ASSERT_EQ(::GetFileAttributesA(link), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+        ASSERT_EQ(::GetFileAttributesA(link),
+            static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 
     const bool deleted = DeleteFolderTree(tree);
     EXPECT_EQ(deleted, !Exists(tree));
@@ -141,7 +139,7 @@ TEST(DeleteFolderTree, NeverFollowsAFolderLinkInsideTheTree)
         for (const CString& link : links)
             EXPECT_TRUE(Exists(link)) << link;
         // What holds no link goes all the same.
-        for (const char* gone : {"\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty"})
+        for (const char* gone : { "\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty" })
             EXPECT_FALSE(Exists(tree + gone)) << gone;
     }
     EXPECT_TRUE(Exists(kept));

@@ -1,6 +1,6 @@
-#include "app/package_size.h"
+#include "app/launch_paths.h"
 
-#include "tests/unit/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,9 @@ TEST(PackageSize, Table)
         std::uint64_t size;
     };
     const Case cases[] = {
-        {"data.bin", true, 5},
-        {"empty.bin", true, 0},
-        {"missing.bin", false, 0},
-        {"OFView.qpk", true, 0},  // a folder: its entry has no length
-        {"?.txt", false, 0},      // two entries match: not one file
+        { "data.bin", true, 5 }, { "empty.bin", true, 0 }, { "missing.bin", false, 0 },
+        { "OFView.qpk", true, 0 }, // a folder: its entry has no length
+        { "?.txt", false, 0 }, // two entries match: not one file
     };
     for (const Case& c : cases) {
         std::uint64_t size = 99;

@@ -1,8 +1,8 @@
-#include "app/extraction_folder.h"
+#include "app/launch_paths.h"
 #include "app/private_folder_access.h"
-#include "tests/unit/support/folder_access.h"
-#include "tests/unit/support/scratch_folder.h"
-#include "tests/unit/support/unix_link.h"
+#include "tests/support/folder_access.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/unix_link.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/profile_extraction.h"
-#include "tests/unit/support/scratch_folder.h"
+#include "app/environment_check.h"
+#include "tests/support/scratch_folder.h"
 
 #include "archive/zip_io.h"
-#include "framework/cfile.h"
+#include "framework/files.h"
 #include "package_password.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ CString MakePackage(ScratchFolder& scratch, std::initializer_list<const char*> e
 TEST(ExtractProfile, ExtractsOnlyTheProfile)
 {
     ScratchFolder scratch;
-    const CString package = MakePackage(scratch, {"ORBIS-FIELDView.exe", "DataF\\profile.ini", "DataF\\points.bin"});
+    const CString package
+        = MakePackage(scratch, { "ORBIS-FIELDView.exe", "DataF\\profile.ini", "DataF\\points.bin" });
     const CString destination = scratch.AddFolder("out") + "\\";
 
     const CString profile = ExtractProfile(package, destination);
@@ -49,8 +50,8 @@ TEST(ExtractProfile, GivesThePathWhenThereIsNoProfile)
 {
     ScratchFolder scratch;
     const CString destination = scratch.AddFolder("out") + "\\";
-    const CString withoutProfile = MakePackage(scratch, {"ORBIS-FIELDView.exe"});
-    for (const CString& package : {withoutProfile, scratch.Path() + "missing.qpk"}) {
+    const CString withoutProfile = MakePackage(scratch, { "ORBIS-FIELDView.exe" });
+    for (const CString& package : { withoutProfile, scratch.Path() + "missing.qpk" }) {
         const CString profile = ExtractProfile(package, destination);
         EXPECT_EQ(profile, destination + "DataF\\profile.ini");
         EXPECT_FALSE(::PathFileExistsA(profile));

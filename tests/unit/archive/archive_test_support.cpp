@@ -1,6 +1,6 @@
 #include "archive_test_support.h"
 
-#include "framework/cfilefind.h"
+#include "framework/files.h"
 #include "framework/unique_handle.h"
 
 #include <algorithm>
@@ -49,15 +49,15 @@ std::string FullPathOf(const char* path)
 
 FILETIME UniversalFromLocal(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
 {
-    SYSTEMTIME local{};
+    SYSTEMTIME local {};
     local.wYear = year;
     local.wMonth = month;
     local.wDay = day;
     local.wHour = hour;
     local.wMinute = minute;
     local.wSecond = second;
-    FILETIME localTime{};
-    FILETIME universal{};
+    FILETIME localTime {};
+    FILETIME universal {};
     ::SystemTimeToFileTime(&local, &localTime);
     ::LocalFileTimeToFileTime(&localTime, &universal);
     return universal;
@@ -65,8 +65,8 @@ FILETIME UniversalFromLocal(WORD year, WORD month, WORD day, WORD hour, WORD min
 
 void SetTimes(const char* path, const FILETIME& time)
 {
-    const fw::UniqueFileHandle h(::CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const fw::UniqueFileHandle h(::CreateFileA(path, FILE_WRITE_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!h || !::SetFileTime(h.Get(), &time, &time, &time))
         throw std::runtime_error(std::string("cannot set times of ") + path);
 }

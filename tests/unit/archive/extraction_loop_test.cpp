@@ -1,15 +1,17 @@
 // The parallel extraction loop over packages written by the test, run on a chosen number of threads.
-#include "archive/extraction_loop.h"
+#include "app/package_extraction.h"
 
 #include "archive_test_support.h"
-#include "tests/unit/support/scratch_folder.h"
-#include "tests/unit/support/test_names.h"
-#include "tests/unit/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_names.h"
+#include "tests/support/file_bytes.h"
 #include "package_fixture.h"
 
 #include "tests/runner/skip_reasons.h"
 
 #include <gtest/gtest.h>
+
+#include <omp.h>
 
 #include <algorithm>
 #include <functional>
@@ -29,7 +31,8 @@ using archive_test::PackageEntry;
 // A package and an empty destination in a scratch folder.
 class LoopFixture {
 public:
-    explicit LoopFixture(const std::vector<PackageEntry>& entries) : entries_(entries)
+    explicit LoopFixture(const std::vector<PackageEntry>& entries)
+        : entries_(entries)
     {
         ::CreateDirectoryA(scratch_["work"], nullptr);
         ::CreateDirectoryA(scratch_["dest"], nullptr);
@@ -45,9 +48,9 @@ public:
     {
         const CString package = Package();
         const CString destination = Destination();
-        job_ = {0, 0, total, package, destination, cancelFlag};
-#pragma omp parallel num_threads(threads)
-        ExtractJobEntries(&job_);
+        job_ = { 0, 0, total, package, destination, cancelFlag, kPackagePassword };
+        omp_set_num_threads(threads);
+        ExtractPackageEntries(job_);
         return job_.processed;
     }
 
@@ -72,25 +75,25 @@ private:
     ScratchFolder scratch_;
     CString package_;
     std::vector<PackageEntry> entries_;
-    ExtractionJob job_{};
+    ExtractionJob job_ {};
 };
 
 std::vector<PackageEntry> Files(const std::string& folder, int count, std::size_t size)
 {
     std::vector<PackageEntry> entries;
     for (int i = 0; i < count; ++i)
-        entries.push_back({folder + "file" + std::to_string(i) + ".bin", NoiseBytes(size, i + 1u)});
+        entries.push_back({ folder + "file" + std::to_string(i) + ".bin", NoiseBytes(size, i + 1u) });
     return entries;
 }
 
 std::vector<PackageEntry> Prefix(const std::vector<PackageEntry>& entries, LONG count)
 {
-    return {entries.begin(), entries.begin() + count};
+    return { entries.begin(), entries.begin() + count };
 }
 
 TEST(ExtractionLoop, OneEntryIsExtractedByOneThread)
 {
-    const std::vector<PackageEntry> entries = {{"ORBIS-FIELDView.exe", NoiseBytes(150000, 1)}};
+    const std::vector<PackageEntry> entries = { { "ORBIS-FIELDView.exe", NoiseBytes(150000, 1) } };
     LoopFixture loop(entries);
     ASSERT_EQ(archive_test::CountPackageEntries(loop.Package()), 1);
     EXPECT_EQ(loop.Run(2, 1), 1);
@@ -127,8 +130,8 @@ TEST(ExtractionLoop, CancelHalfwayKeepsExactlyTheEntriesBegun)
 
 TEST(ExtractionLoop, DirectoryEntriesCountOnceAndMakeTheirFolders)
 {
-    const std::vector<PackageEntry> entries = {
-        {"docs\\", ""}, {"docs\\readme.txt", "read me"}, {"empty\\", ""}, {"a\\b\\c\\", ""}};
+    const std::vector<PackageEntry> entries
+        = { { "docs\\", "" }, { "docs\\readme.txt", "read me" }, { "empty\\", "" }, { "a\\b\\c\\", "" } };
     LoopFixture loop(entries);
     EXPECT_EQ(loop.Run(2, 4), 4);
     loop.ExpectExtracted(entries);
@@ -175,7 +178,7 @@ const FailureCase kFailures[] = {
         { ExtractionStep::OpenPackage } },
 };
 
-class FailedEntry : public ::testing::TestWithParam<FailureCase> {};
+class FailedEntry : public ::testing::TestWithParam<FailureCase> { };
 
 // One thread takes the numbers in order: the first failure is counted, nothing after it is begun, and
 // the job says why it failed.
@@ -222,18 +225,18 @@ TEST(ExtractionLoop, TheFirstFailureIsOneEntrysWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedEntry, ::testing::ValuesIn(kFailures),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) { return AlphanumericName(info.param.what); });
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return AlphanumericName(info.param.what); });
 
 TEST(ExtractionLoop, RefusedNamesWriteNothingAndFail)
 {
-    for (const std::string& refused : {std::string("..\\outside.txt"), std::string("\\root.txt"),
-                                       std::string("C:\\drive.txt"), std::string(270, 'n')}) {
-        LoopFixture loop({{"inside.txt", "in"}, {refused, "out"}});
+    for (const std::string& refused : { std::string("..\\outside.txt"), std::string("\\root.txt"),
+             std::string("C:\\drive.txt"), std::string(270, 'n') }) {
+        LoopFixture loop({ { "inside.txt", "in" }, { refused, "out" } });
         EXPECT_EQ(loop.Run(1, 2), 2) << refused;
         EXPECT_EQ(loop.Failed(), 1) << refused;
         EXPECT_EQ(loop.FirstFailure().step, ExtractionStep::CheckName) << refused;
         EXPECT_EQ(loop.FirstFailure().entry, refused.substr(0, kEntryNameBufferSize - 1));
-        loop.ExpectExtracted({{"inside.txt", "in"}});
+        loop.ExpectExtracted({ { "inside.txt", "in" } });
         // Where each would land outside: beside the destination, on the current drive's root, on C:.
         for (const std::string& outside : { (loop.Destination() + "..\\outside.txt").str(),
                  archive_test::FullPathOf("\\root.txt"), std::string("C:\\drive.txt") })
@@ -246,7 +249,8 @@ TEST(ExtractionLoop, RefusedNamesWriteNothingAndFail)
 // may give a file another name, never other bytes).
 TEST(ExtractionLoop, AnyDamagedByteOrLengthIsCaughtOrHarmless)
 {
-    const std::vector<PackageEntry> entries = {{"a.txt", std::string(3000, 'a') + "end"}, {"d\\b.bin", NoiseBytes(200, 3)}};
+    const std::vector<PackageEntry> entries
+        = { { "a.txt", std::string(3000, 'a') + "end" }, { "d\\b.bin", NoiseBytes(200, 3) } };
     LoopFixture loop(entries);
     const std::string good = ReadBytes(loop.Package());
     std::multiset<std::string> expected;
@@ -259,9 +263,10 @@ TEST(ExtractionLoop, AnyDamagedByteOrLengthIsCaughtOrHarmless)
     auto check = [&](const std::string& bytes, const char* what, std::size_t at) {
         WriteBytes(damaged, bytes);
         const CString destination = loop.Scratch()[("out" + std::to_string(variant++) + "\\").c_str()];
-        ExtractionJob job{0, 0, static_cast<LONG>(entries.size()), damaged, destination, nullptr};
-#pragma omp parallel num_threads(2)
-        ExtractJobEntries(&job);
+        ExtractionJob job { 0, 0, static_cast<LONG>(entries.size()), damaged, destination, nullptr,
+            kPackagePassword };
+        omp_set_num_threads(2);
+        ExtractPackageEntries(job);
         if (job.failed != 0)
             return false;
         EXPECT_EQ(job.processed, job.total) << what << " at " << at;
@@ -287,7 +292,7 @@ TEST(ExtractionLoop, TrailByteBackslashMakesNoDirectoryEntryUnderCodePage932)
     if (::GetACP() != 932)
         GTEST_SKIP() << kNotInThisRun << "needs code page 932";
     const std::string name = "data\\\x95\x5C";
-    LoopFixture loop({{name, "table"}});
+    LoopFixture loop({ { name, "table" } });
     EXPECT_EQ(loop.Run(1, 1), 1);
     EXPECT_EQ(ReadBytes(loop.Destination() + name.c_str()), "table");
 }
@@ -301,12 +306,10 @@ struct TreeCase {
 // Files in nested folders with and without directory entries, compressible and not.
 std::vector<PackageEntry> NestedTree()
 {
-    std::vector<PackageEntry> entries = {{"ORBIS-FIELDView.exe", NoiseBytes(70000, 7)},
-                                         {"DataF\\", ""},
-                                         {"DataF\\profile.ini", "[Points]\r\nCount=100\r\n"},
-                                         {"Win32\\ORBIS-FIELDView.exe", NoiseBytes(30000, 8)},
-                                         {"shaders\\glsl\\points.vert", std::string(5000, 'v')},
-                                         {"empty\\", ""}};
+    std::vector<PackageEntry> entries = { { "ORBIS-FIELDView.exe", NoiseBytes(70000, 7) }, { "DataF\\", "" },
+        { "DataF\\profile.ini", "[Points]\r\nCount=100\r\n" },
+        { "Win32\\ORBIS-FIELDView.exe", NoiseBytes(30000, 8) },
+        { "shaders\\glsl\\points.vert", std::string(5000, 'v') }, { "empty\\", "" } };
     for (const PackageEntry& entry : Files("data\\tiles\\", 10, 3000))
         entries.push_back(entry);
     return entries;
@@ -326,7 +329,7 @@ void PrintTo(const TreeCase& treeCase, std::ostream* out)
     *out << treeCase.what << " on " << treeCase.threads << " threads";
 }
 
-class ExtractedTree : public ::testing::TestWithParam<TreeCase> {};
+class ExtractedTree : public ::testing::TestWithParam<TreeCase> { };
 
 TEST_P(ExtractedTree, IsThePackageWhole)
 {
@@ -340,15 +343,14 @@ TEST_P(ExtractedTree, IsThePackageWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ExtractedTree,
-                         ::testing::Values(TreeCase{"nested tree", NestedTree(), 1},
-                                           TreeCase{"nested tree", NestedTree(), 2},
-                                           TreeCase{"one deep folder", OneDeepFolder(), 2}),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (c == ' ')
-                                     c = '_';
-                             return name + "_" + std::to_string(info.param.threads) + "_threads";
-                         });
+    ::testing::Values(TreeCase { "nested tree", NestedTree(), 1 },
+        TreeCase { "nested tree", NestedTree(), 2 }, TreeCase { "one deep folder", OneDeepFolder(), 2 }),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        return name + "_" + std::to_string(info.param.threads) + "_threads";
+    });
 
 } // namespace

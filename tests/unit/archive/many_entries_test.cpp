@@ -1,7 +1,11 @@
 // A package of many entries, made by Info-ZIP at build time, extracted on two threads. A native check
 // (CTest) then compares every extracted file with the tree the package was made from.
-#include "archive/extraction_loop.h"
+#include "app/package_extraction.h"
 #include "archive/zip_io_ex.h"
+
+#include <package_password.h>
+
+#include <omp.h>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +21,9 @@ TEST(ManyEntries, EveryNumberIsHandled)
     // The launcher hands the loop a destination with backslashes.
     std::string destination = MANY_OUTPUT "/";
     std::replace(destination.begin(), destination.end(), '/', '\\');
-    ExtractionJob job{0, 0, MANY_COUNT, MANY_PACKAGE, destination.c_str(), nullptr};
-#pragma omp parallel num_threads(2)
-    ExtractJobEntries(&job);
+    ExtractionJob job { 0, 0, MANY_COUNT, MANY_PACKAGE, destination.c_str(), nullptr, kPackagePassword };
+    omp_set_num_threads(2);
+    ExtractPackageEntries(job);
     EXPECT_EQ(job.processed, MANY_COUNT);
     EXPECT_EQ(job.failed, 0);
 }

@@ -1,6 +1,6 @@
 #include "package_fixture.h"
 
-#include "tests/unit/support/file_bytes.h"
+#include "tests/support/file_bytes.h"
 #include "zip_layout.h"
 
 #include "archive/path_functions.h"
@@ -34,8 +34,8 @@ void AddEntry(skZipIO& zip, const PackageEntry& entry, const CString& work)
 
 } // namespace
 
-void WritePackage(const char* package, const std::vector<PackageEntry>& entries, const CString& work,
-                  const char* password)
+void WritePackage(
+    const char* package, const std::vector<PackageEntry>& entries, const CString& work, const char* password)
 {
     skZipIO zip;
     zip.SetPassword(password);
@@ -85,7 +85,7 @@ std::vector<std::string> ExpectedTree(const std::vector<PackageEntry>& entries)
             tree.insert(entry.name.substr(0, cut + 1));
         tree.insert(entry.name);
     }
-    return {tree.begin(), tree.end()};
+    return { tree.begin(), tree.end() };
 }
 
 std::string NoiseBytes(std::size_t size, unsigned seed)

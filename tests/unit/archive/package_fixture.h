@@ -17,15 +17,15 @@ struct PackageEntry {
 
 // Writes the entries in this order into `package`; `work` is a folder for the sources.
 void WritePackage(const char* package, const std::vector<PackageEntry>& entries, const CString& work,
-                  const char* password = kPackagePassword);
+    const char* password = kPackagePassword);
 
 // Entries as skZipIOEx counts them for the launcher.
 int CountPackageEntries(const char* package);
 
 enum class EntryDamage {
     CentralSignature, // the central-directory record can no longer be read
-    Crc,              // local and central records agree on a wrong CRC-32
-    Data,             // one byte in the middle of the entry's stored data changed
+    Crc, // local and central records agree on a wrong CRC-32
+    Data, // one byte in the middle of the entry's stored data changed
 };
 
 // Damages entry `index` (from 0, central-directory order) of a package without a comment.

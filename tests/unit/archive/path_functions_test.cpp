@@ -1,10 +1,10 @@
-#include "archive/entry_name.h"
+#include "archive/entry_extraction.h"
 #include "archive/path_functions.h"
 
 #include "tests/runner/skip_reasons.h"
-#include "tests/unit/support/file_bytes.h"
-#include "tests/unit/support/scratch_folder.h"
-#include "tests/unit/support/working_folder.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/working_folder.h"
 
 #include <windows.h>
 
@@ -18,11 +18,7 @@
 
 namespace {
 
-
-bool IsJapaneseCodePage()
-{
-    return ::GetACP() == 932;
-}
+bool IsJapaneseCodePage() { return ::GetACP() == 932; }
 
 TEST(CreatePathFolders, MakesEveryFolderUpToTheLastSeparator)
 {
@@ -57,8 +53,8 @@ TEST(CreatePathFolders, ManyThreadsCreatingTheSameFoldersAllSucceed)
 {
     ScratchFolder scratch;
     const CString path = scratch["a\\b\\c\\d\\e\\f\\g\\x.txt"];
-    std::atomic<bool> go{false};
-    std::atomic<int> failures{0};
+    std::atomic<bool> go { false };
+    std::atomic<int> failures { 0 };
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&] {
@@ -82,8 +78,12 @@ TEST(PathParts, SplitAtTheLastSeparator)
         const char* name;
     };
     const Case cases[] = {
-        {"C:\\a\\b.txt", "C:\\a\\", "b.txt"}, {"a/b/c", "a/b/", "c"}, {"name", "", "name"},
-        {"C:\\a\\", "C:\\a\\", ""},          {"", "", ""},             {"a\\b/c\\d", "a\\b/c\\", "d"},
+        { "C:\\a\\b.txt", "C:\\a\\", "b.txt" },
+        { "a/b/c", "a/b/", "c" },
+        { "name", "", "name" },
+        { "C:\\a\\", "C:\\a\\", "" },
+        { "", "", "" },
+        { "a\\b/c\\d", "a\\b/c\\", "d" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetFolderPart(c.path), c.folder) << c.path;
@@ -108,14 +108,14 @@ TEST(GetCommonFolder, LongestSharedFolder)
         const char* common;
     };
     const Case cases[] = {
-        {{}, ""},
-        {{"C:\\a\\b\\x.txt"}, "C:\\a\\b\\"},
-        {{"C:\\a\\b\\x.txt", "C:\\a\\c"}, "C:\\a\\"},
-        {{"C:\\ab\\x", "C:\\ac\\y"}, "C:\\"},
-        {{"C:\\a\\x", "C:\\A\\y"}, "C:\\"},
-        {{"C:\\a\\b\\", "C:\\a\\b\\c\\d"}, "C:\\a\\b\\"},
+        { {}, "" },
+        { { "C:\\a\\b\\x.txt" }, "C:\\a\\b\\" },
+        { { "C:\\a\\b\\x.txt", "C:\\a\\c" }, "C:\\a\\" },
+        { { "C:\\ab\\x", "C:\\ac\\y" }, "C:\\" },
+        { { "C:\\a\\x", "C:\\A\\y" }, "C:\\" },
+        { { "C:\\a\\b\\", "C:\\a\\b\\c\\d" }, "C:\\a\\b\\" },
         // Nothing shared stays nothing shared, whatever follows.
-        {{"C:\\a\\x", "D:\\a\\y", "C:\\a\\z"}, ""},
+        { { "C:\\a\\x", "D:\\a\\y", "C:\\a\\z" }, "" },
     };
     for (const Case& c : cases) {
         CStringArray paths;
@@ -142,10 +142,20 @@ TEST(EntryNames, UnsafeNamesAreRefused)
         bool safe;
     };
     const Case cases[] = {
-        {"a.txt", true},         {"DataF\\profile.ini", true}, {"a\\b\\", true},     {"..a\\b..", true},
-        {".\\x", true},          {"..\\x", false},             {"a\\..\\..\\x", false}, {"a\\..", false},
-        {"a\\.. \\x", false},    {"a\\...\\x", false},         {"\\x", false},       {"\\\\server\\x", false},
-        {"C:\\x", false},        {"C:x", false},
+        { "a.txt", true },
+        { "DataF\\profile.ini", true },
+        { "a\\b\\", true },
+        { "..a\\b..", true },
+        { ".\\x", true },
+        { "..\\x", false },
+        { "a\\..\\..\\x", false },
+        { "a\\..", false },
+        { "a\\.. \\x", false },
+        { "a\\...\\x", false },
+        { "\\x", false },
+        { "\\\\server\\x", false },
+        { "C:\\x", false },
+        { "C:x", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSafeEntryName(c.name, static_cast<unsigned long>(std::strlen(c.name))), c.safe) << c.name;

@@ -2,9 +2,9 @@
 #include "archive/zip_io.h"
 
 #include "archive_test_support.h"
-#include "tests/unit/support/file_bytes.h"
-#include "tests/unit/support/scratch_folder.h"
-#include "tests/unit/support/test_names.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_names.h"
 #include "zip_layout.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,8 @@ struct Layout {
 Layout LayoutOf(const std::string& bytes)
 {
     const ZipLayout zip = ReadZipLayout(bytes);
-    return {zip.endRecord, zip.entries.at(0).centralRecord, zip.entries.at(1).centralRecord, zip.entries.at(0).data};
+    return { zip.endRecord, zip.entries.at(0).centralRecord, zip.entries.at(1).centralRecord,
+        zip.entries.at(0).data };
 }
 
 // a.txt (deflated), b.txt, c.txt, without encryption so that damage lands where the test puts it.
@@ -40,7 +41,7 @@ std::string MakePackage(const ScratchFolder& scratch)
     WriteBytes(scratch["c.txt"], "sea");
     skZipIO zip;
     CStringArray paths;
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    for (const char* name : { "a.txt", "b.txt", "c.txt" })
         paths.Add(scratch[name]);
     if (!zip.Zip(scratch["good.zip"], paths))
         return {};
@@ -58,27 +59,30 @@ struct Damage {
 };
 
 const Damage kDamages[] = {
-    {"truncated", [](std::string& b, const Layout&) { b.resize(b.size() / 2); }, false, 0, false, nullptr, false},
-    {"no end record", [](std::string& b, const Layout& l) { b[l.endRecord] = 'X'; }, false, 0, false, nullptr, false},
-    {"central directory beyond the end record",
-     [](std::string& b, const Layout& l) { b[l.endRecord + 13] = static_cast<char>(0x7F); }, false, 0, false,
-     nullptr, false},
-    {"bad local header", [](std::string& b, const Layout&) { b[0] = 'X'; }, true, 3, false, "", false},
+    { "truncated", [](std::string& b, const Layout&) { b.resize(b.size() / 2); }, false, 0, false, nullptr,
+        false },
+    { "no end record", [](std::string& b, const Layout& l) { b[l.endRecord] = 'X'; }, false, 0, false,
+        nullptr, false },
+    { "central directory beyond the end record",
+        [](std::string& b, const Layout& l) { b[l.endRecord + 13] = static_cast<char>(0x7F); }, false, 0,
+        false, nullptr, false },
+    { "bad local header", [](std::string& b, const Layout&) { b[0] = 'X'; }, true, 3, false, "", false },
     // Final block of the reserved type 3: inflate fails on the first byte.
-    {"damaged deflate stream", [](std::string& b, const Layout& l) { b[l.firstData] = static_cast<char>(0xFF); },
-     true, 3, false, "", false},
+    { "damaged deflate stream",
+        [](std::string& b, const Layout& l) { b[l.firstData] = static_cast<char>(0xFF); }, true, 3, false, "",
+        false },
     // Local and central records agree on the wrong CRC.
-    {"CRC mismatch",
-     [](std::string& b, const Layout& l) {
-         b[14] ^= 0x55;
-         b[l.firstCentral + 16] ^= 0x55;
-     },
-     true, 3, false, kBigText.c_str(), false},
-    {"second central record unreadable", [](std::string& b, const Layout& l) { b[l.secondCentral] = 'X'; }, true, 2,
-     true, kBigText.c_str(), false},
+    { "CRC mismatch",
+        [](std::string& b, const Layout& l) {
+            b[14] ^= 0x55;
+            b[l.firstCentral + 16] ^= 0x55;
+        },
+        true, 3, false, kBigText.c_str(), false },
+    { "second central record unreadable", [](std::string& b, const Layout& l) { b[l.secondCentral] = 'X'; },
+        true, 2, true, kBigText.c_str(), false },
 };
 
-class DamagedPackage : public ::testing::TestWithParam<Damage> {};
+class DamagedPackage : public ::testing::TestWithParam<Damage> { };
 
 TEST_P(DamagedPackage, GivesTheExpectedOutcome)
 {
@@ -107,7 +111,7 @@ TEST_P(DamagedPackage, GivesTheExpectedOutcome)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedPackage, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<Damage>& info) { return AlphanumericName(info.param.what); });
+    [](const ::testing::TestParamInfo<Damage>& info) { return AlphanumericName(info.param.what); });
 
 TEST(DamagedPackage, UnreadableCentralRecordEndsTheWalkAsAFailure)
 {

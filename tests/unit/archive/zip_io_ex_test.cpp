@@ -1,8 +1,8 @@
 // skZipIOEx reaches an entry by its number whichever entry its reader stood on before.
 #include "archive/zip_io_ex.h"
 
-#include "tests/unit/support/scratch_folder.h"
-#include "tests/unit/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/file_bytes.h"
 #include "package_fixture.h"
 
 #include <package_password.h>
@@ -19,12 +19,13 @@ using archive_test::PackageEntry;
 TEST(ExtractIndex, ReachesEveryEntryInAnyOrder)
 {
     ScratchFolder scratch;
-    const std::vector<PackageEntry> entries = {{"a.txt", "first"}, {"b\\c.txt", "second"}, {"d.txt", "third"}};
+    const std::vector<PackageEntry> entries
+        = { { "a.txt", "first" }, { "b\\c.txt", "second" }, { "d.txt", "third" } };
     archive_test::WritePackage(scratch["p.qpk"], entries, scratch.Path());
     skZipIOEx zip;
     zip.SetPassword(kPackagePassword);
     ASSERT_TRUE(zip.Open(scratch["p.qpk"]));
-    for (const int index : {2, 0, 1, 1, 2, 0}) {
+    for (const int index : { 2, 0, 1, 1, 2, 0 }) {
         const CString folder = scratch[("out" + std::to_string(index) + "\\").c_str()];
         ASSERT_TRUE(zip.ExtractIndex(index, folder)) << index;
         EXPECT_EQ(ReadBytes(folder + entries[index].name.c_str()), entries[index].bytes) << index;

@@ -4,8 +4,8 @@
 
 #include "archive_test_support.h"
 #include "tests/runner/skip_reasons.h"
-#include "tests/unit/support/file_bytes.h"
-#include "tests/unit/support/scratch_folder.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,9 @@
 
 namespace {
 
-
 const std::string kProfile = "[Points]\r\ncount=12\r\n";
 
-CString Peer(const char* name)
-{
-    return CString(PEER_FIXTURES) + "\\" + name;
-}
+CString Peer(const char* name) { return CString(PEER_FIXTURES) + "\\" + name; }
 
 std::string Numbers(int last)
 {
@@ -48,7 +44,8 @@ TEST_P(PeerPackage, ProfileIsFoundWhateverItsSeparatorAndLetterCase)
     ASSERT_TRUE(zip_.ExtractEntry("DataF\\profile.ini", scratch_.Path()));
     EXPECT_EQ(ReadBytes(scratch_["DataF\\PROFILE.INI"]), kProfile);
     EXPECT_EQ(zip_.GetCurrentName(), "DataF\\PROFILE.INI");
-    EXPECT_EQ(archive_test::ListTree(scratch_.Path()), (std::vector<std::string>{"DataF\\", "DataF\\PROFILE.INI"}));
+    EXPECT_EQ(archive_test::ListTree(scratch_.Path()),
+        (std::vector<std::string> { "DataF\\", "DataF\\PROFILE.INI" }));
 }
 
 TEST_P(PeerPackage, NameNoEntryHasWritesNothing)
@@ -65,10 +62,10 @@ TEST_P(PeerPackage, DeflatedEntryComesBackExactly)
     EXPECT_LT(zip_.GetCurrentSize(true), zip_.GetCurrentSize(false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, PeerPackage,
-                         ::testing::Values("infozip.zip", "zip64.zip", "7z.zip", "backslash.zip"));
+INSTANTIATE_TEST_SUITE_P(
+    Peers, PeerPackage, ::testing::Values("infozip.zip", "zip64.zip", "7z.zip", "backslash.zip"));
 
-class WholePeerPackage : public ::testing::TestWithParam<const char*> {};
+class WholePeerPackage : public ::testing::TestWithParam<const char*> { };
 
 TEST_P(WholePeerPackage, UnzipGivesTheWholeTree)
 {
@@ -77,8 +74,9 @@ TEST_P(WholePeerPackage, UnzipGivesTheWholeTree)
     zip.SetPassword(FIXTURE_PASSWORD);
     ASSERT_TRUE(zip.Unzip(Peer(GetParam()), scratch.Path()));
     const std::vector<std::string> tree = archive_test::ListTree(scratch.Path());
-    EXPECT_EQ(tree, (std::vector<std::string>{"DataF\\", "DataF\\PROFILE.INI", "stored.txt", "sub\\", "sub\\deep\\",
-                                              "sub\\deep\\data.txt", "sub\\deep\\empty.bin", "sub\\empty\\"}));
+    EXPECT_EQ(tree,
+        (std::vector<std::string> { "DataF\\", "DataF\\PROFILE.INI", "stored.txt", "sub\\", "sub\\deep\\",
+            "sub\\deep\\data.txt", "sub\\deep\\empty.bin", "sub\\empty\\" }));
     EXPECT_EQ(ReadBytes(scratch["stored.txt"]), "stored as it is");
     EXPECT_EQ(ReadBytes(scratch["sub\\deep\\empty.bin"]), "");
 }
@@ -109,7 +107,7 @@ TEST(PeerPackageEntries, DirectoryEntryMakesItsFolderAndNoFile)
     ASSERT_TRUE(found);
     EXPECT_TRUE(zip.ExtractCurrent(scratch.Path()));
     zip.CloseUnzip();
-    EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string>{"sub\\", "sub\\empty\\"}));
+    EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string> { "sub\\", "sub\\empty\\" }));
 }
 
 TEST(PeerPackageEntries, EntryTimeBecomesAllThreeFileTimes)
@@ -122,7 +120,7 @@ TEST(PeerPackageEntries, EntryTimeBecomesAllThreeFileTimes)
     zip.CloseUnzip();
     // The fixture's file was touched to 2020-01-02 03:04:06 local time.
     const FILETIME expected = archive_test::UniversalFromLocal(2020, 1, 2, 3, 4, 6);
-    WIN32_FILE_ATTRIBUTE_DATA data{};
+    WIN32_FILE_ATTRIBUTE_DATA data {};
     ASSERT_TRUE(::GetFileAttributesExA(scratch["stored.txt"], GetFileExInfoStandard, &data));
     EXPECT_EQ(::CompareFileTime(&data.ftLastWriteTime, &expected), 0);
     EXPECT_EQ(::CompareFileTime(&data.ftLastAccessTime, &expected), 0);
@@ -139,7 +137,7 @@ TEST(PeerPackageEntries, ShiftJisNamesWithBackslashTrailBytesUnderCodePage932)
     ASSERT_TRUE(zip.Unzip(Peer("sjis.zip"), scratch.Path()));
     // "表\ソ.txt": the folder 95 5C holding the file 83 5C ".txt".
     EXPECT_EQ(archive_test::ListTree(scratch.Path()),
-              (std::vector<std::string>{"\x95\x5C\\", "\x95\x5C\\\x83\x5C.txt"}));
+        (std::vector<std::string> { "\x95\x5C\\", "\x95\x5C\\\x83\x5C.txt" }));
     EXPECT_EQ(ReadBytes(scratch["\x95\x5C\\\x83\x5C.txt"]), "shift-jis");
 }
 
@@ -162,11 +160,11 @@ TEST(PeerPackageEntries, Utf8FlaggedNamesInTheAnsiCodePageOrRefused)
     const std::string file = data + "\x93\x5F\x8C\x51.txt";
     if (japanese) {
         EXPECT_EQ(refused, 1);
-        EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string>{data, file}));
+        EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string> { data, file }));
         EXPECT_EQ(ReadBytes(scratch[file.c_str()]), "utf-8 name");
     } else {
         EXPECT_EQ(refused, 2);
-        EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string>{"\xC6r\xF8.txt"}));
+        EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string> { "\xC6r\xF8.txt" }));
         EXPECT_EQ(ReadBytes(scratch["\xC6r\xF8.txt"]), "latin");
     }
 }

@@ -2,8 +2,8 @@
 // compares what they hold with the tree they were made from, kept beside them in "source").
 #include "archive/zip_io.h"
 
-#include "tests/unit/support/scratch_folder.h"
-#include "tests/unit/support/file_bytes.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 #include <windows.h>
 
@@ -13,16 +13,12 @@
 
 namespace {
 
-
-CString Written(const char* name)
-{
-    return CString(WRITTEN_PACKAGES) + "\\" + name;
-}
+CString Written(const char* name) { return CString(WRITTEN_PACKAGES) + "\\" + name; }
 
 // The tree "t" below base (which ends in a backslash).
 void MakeTree(const CString& base)
 {
-    for (const char* folder : {"t", "t\\DataF", "t\\sub", "t\\sub\\deep", "t\\empty"})
+    for (const char* folder : { "t", "t\\DataF", "t\\sub", "t\\sub\\deep", "t\\empty" })
         ::CreateDirectoryA(base + folder, nullptr);
     WriteBytes(base + "t\\DataF\\profile.ini", "[Points]\r\ncount=1\r\n");
     std::string text;
@@ -42,7 +38,7 @@ TEST(PackageForPeers, TheirSourceIsKept)
     EXPECT_EQ(ReadBytes(Written("source\\t\\DataF\\profile.ini")), "[Points]\r\ncount=1\r\n");
 }
 
-class PackageForPeers : public ::testing::TestWithParam<int> {};
+class PackageForPeers : public ::testing::TestWithParam<int> { };
 
 TEST_P(PackageForPeers, TreeWithPassword)
 {
@@ -70,7 +66,7 @@ TEST(PackageForPeers, StreamEntriesWithPassword)
     zip.SetPassword(FIXTURE_PASSWORD);
     ::CreateDirectoryA(WRITTEN_PACKAGES, nullptr);
     ASSERT_TRUE(zip.OpenZip(Written("streams.zip")));
-    for (const char* file : {"t\\sub\\deep\\data.txt", "t\\DataF\\profile.ini", "t\\sub\\empty.bin"}) {
+    for (const char* file : { "t\\sub\\deep\\data.txt", "t\\DataF\\profile.ini", "t\\sub\\empty.bin" }) {
         CFile source;
         ASSERT_TRUE(source.Open(scratch[file], CFile::modeRead));
         EXPECT_TRUE(zip.AddStream(&source, file + 2));

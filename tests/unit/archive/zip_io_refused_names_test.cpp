@@ -2,8 +2,8 @@
 #include "archive/zip_io.h"
 
 #include "archive_test_support.h"
-#include "tests/unit/support/scratch_folder.h"
-#include "tests/unit/support/file_bytes.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ TEST(RefusedNames, NothingIsWrittenForThemAnywhere)
 {
     ScratchFolder scratch;
     WriteBytes(scratch["content"], "content");
-    const std::vector<std::string> refused = {"..\\refused-parent", "C:\\refused-drive", "\\refused-root",
-                                              "in\\..\\..\\refused-up", "..\\", LongName()};
+    const std::vector<std::string> refused = { "..\\refused-parent", "C:\\refused-drive", "\\refused-root",
+        "in\\..\\..\\refused-up", "..\\", LongName() };
     skZipIO zip;
     zip.SetPassword("pw");
     ASSERT_TRUE(zip.OpenZip(scratch["names.zip"]));
@@ -52,9 +52,9 @@ TEST(RefusedNames, NothingIsWrittenForThemAnywhere)
     EXPECT_FALSE(zip.Unzip(scratch["names.zip"], scratch["all\\"]));
     zip.CloseUnzip();
 
-    EXPECT_EQ(extracted, std::vector<std::string>{"ok.txt"});
+    EXPECT_EQ(extracted, std::vector<std::string> { "ok.txt" });
     EXPECT_EQ(ListTree(scratch.Path()),
-              (std::vector<std::string>{"content", "dest\\", "dest\\in\\", "dest\\in\\ok.txt", "names.zip"}));
+        (std::vector<std::string> { "content", "dest\\", "dest\\in\\", "dest\\in\\ok.txt", "names.zip" }));
     EXPECT_FALSE(Exists("C:\\refused-drive"));
     // The test runs from the build folder, whose drive need not be C:.
     EXPECT_FALSE(Exists(archive_test::FullPathOf("\\refused-root").c_str()));

@@ -2,8 +2,8 @@
 #include "archive/zip_io.h"
 
 #include "archive_test_support.h"
-#include "tests/unit/support/scratch_folder.h"
-#include "tests/unit/support/file_bytes.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 #include <unzip.h>
 
@@ -25,10 +25,11 @@ std::string Pattern(std::size_t size)
     return bytes;
 }
 
-// in\top.txt, in\empty.bin, in\.hidden (hidden), in\d\e\deep.bin (larger than one copy block), in\void\ (empty)
+// in\top.txt, in\empty.bin, in\.hidden (hidden), in\d\e\deep.bin (larger than one copy block),
+// in\void\ (empty)
 void MakeTree(const ScratchFolder& scratch)
 {
-    for (const char* folder : {"in", "in\\d", "in\\d\\e", "in\\void"})
+    for (const char* folder : { "in", "in\\d", "in\\d\\e", "in\\void" })
         ::CreateDirectoryA(scratch[folder], nullptr);
     WriteBytes(scratch["in\\top.txt"], "top level text");
     WriteBytes(scratch["in\\empty.bin"], "");
@@ -54,7 +55,7 @@ struct Setting {
     const char* password;
 };
 
-class RoundTrip : public ::testing::TestWithParam<Setting> {};
+class RoundTrip : public ::testing::TestWithParam<Setting> { };
 
 TEST_P(RoundTrip, BytesAndNamesComeBackExactly)
 {
@@ -67,12 +68,12 @@ TEST_P(RoundTrip, BytesAndNamesComeBackExactly)
     paths.Add(scratch["in"]);
     ASSERT_TRUE(zip.Zip(scratch["out.zip"], paths));
     EXPECT_EQ(EntryNames(zip, scratch["out.zip"]),
-              (std::vector<std::string>{"in\\.hidden", "in\\d\\e\\deep.bin", "in\\empty.bin", "in\\top.txt",
-                                        "in\\void\\"}));
+        (std::vector<std::string> {
+            "in\\.hidden", "in\\d\\e\\deep.bin", "in\\empty.bin", "in\\top.txt", "in\\void\\" }));
 
     ASSERT_TRUE(zip.Unzip(scratch["out.zip"], scratch["x\\"]));
     EXPECT_EQ(ListTree(scratch["x\\in\\"]), ListTree(scratch["in\\"]));
-    for (const char* file : {"in\\top.txt", "in\\empty.bin", "in\\.hidden", "in\\d\\e\\deep.bin"})
+    for (const char* file : { "in\\top.txt", "in\\empty.bin", "in\\.hidden", "in\\d\\e\\deep.bin" })
         EXPECT_EQ(ReadBytes(scratch[(CString("x\\") + file)]), ReadBytes(scratch[file])) << file;
 }
 
@@ -116,8 +117,8 @@ TEST_P(RoundTrip, StreamsBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, RoundTrip,
-                         ::testing::Values(Setting{6, ""}, Setting{0, ""}, Setting{9, "pass word"},
-                                           Setting{0, "pass word"}));
+    ::testing::Values(
+        Setting { 6, "" }, Setting { 0, "" }, Setting { 9, "pass word" }, Setting { 0, "pass word" }));
 
 // C:\a\b\x.txt and C:\a\c, where c holds y.txt and the empty folder e.
 struct ListCase {
@@ -125,12 +126,12 @@ struct ListCase {
     std::vector<std::string> names;
 };
 
-class ZipOfAFileAndAFolder : public ::testing::TestWithParam<ListCase> {};
+class ZipOfAFileAndAFolder : public ::testing::TestWithParam<ListCase> { };
 
 TEST_P(ZipOfAFileAndAFolder, NamesAreRelativeToTheCommonFolder)
 {
     ScratchFolder scratch;
-    for (const char* folder : {"a", "a\\b", "a\\c", "a\\c\\e"})
+    for (const char* folder : { "a", "a\\b", "a\\c", "a\\c\\e" })
         ::CreateDirectoryA(scratch[folder], nullptr);
     WriteBytes(scratch["a\\b\\x.txt"], "x");
     WriteBytes(scratch["a\\c\\y.txt"], "y");
@@ -144,8 +145,8 @@ TEST_P(ZipOfAFileAndAFolder, NamesAreRelativeToTheCommonFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Recurse, ZipOfAFileAndAFolder,
-                         ::testing::Values(ListCase{true, {"b\\x.txt", "c\\e\\", "c\\y.txt"}},
-                                           ListCase{false, {"b\\x.txt", "c\\"}}));
+    ::testing::Values(
+        ListCase { true, { "b\\x.txt", "c\\e\\", "c\\y.txt" } }, ListCase { false, { "b\\x.txt", "c\\" } }));
 
 TEST(ZipWriting, MissingPathFailsButTheArchiveHoldsWhatCameBefore)
 {
@@ -156,7 +157,7 @@ TEST(ZipWriting, MissingPathFailsButTheArchiveHoldsWhatCameBefore)
     paths.Add(scratch["x.txt"]);
     paths.Add(scratch["missing.txt"]);
     EXPECT_FALSE(zip.Zip(scratch["out.zip"], paths));
-    EXPECT_EQ(EntryNames(zip, scratch["out.zip"]), (std::vector<std::string>{"x.txt"}));
+    EXPECT_EQ(EntryNames(zip, scratch["out.zip"]), (std::vector<std::string> { "x.txt" }));
 }
 
 TEST(ZipWriting, UnwritableArchiveFails)
@@ -175,7 +176,7 @@ uLong EntryDosDate(const char* archive, const char* name)
     unzFile reader = unzOpen64(archive);
     uLong dosDate = 0;
     if (reader && unzLocateFile(reader, name, 0) == UNZ_OK) {
-        unz_file_info info{};
+        unz_file_info info {};
         if (unzGetCurrentFileInfo(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
             dosDate = info.dosDate;
     }
@@ -186,8 +187,8 @@ uLong EntryDosDate(const char* archive, const char* name)
 
 uLong DosDate(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
 {
-    return (static_cast<uLong>(((year - 1980) << 9) | (month << 5) | day) << 16) | (hour << 11) | (minute << 5) |
-           (second / 2);
+    return (static_cast<uLong>(((year - 1980) << 9) | (month << 5) | day) << 16) | (hour << 11)
+        | (minute << 5) | (second / 2);
 }
 
 TEST(ZipWriting, EntriesCarryTheLastWriteTimeOfFilesAndFolders)

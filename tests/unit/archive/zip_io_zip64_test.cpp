@@ -1,11 +1,11 @@
 // What the writer puts in the records: Zip64 only where an entry or an offset needs it, "/" between the
 // folders of an entry name, and which side a failure came from.
+#include "archive/zip_io.h"
 #include "archive/zip64_sizes.h"
 #include "tests/runner/skip_reasons.h"
-#include "archive/zip_io.h"
 
-#include "tests/unit/support/file_bytes.h"
-#include "tests/unit/support/scratch_folder.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 #include "zip_layout.h"
 
 #include <unzip.h>

@@ -42,7 +42,7 @@ ZipLayout ReadZipLayout(const std::string& bytes)
 {
     if (bytes.size() < kEndRecordSize)
         throw std::runtime_error("too short for a package");
-    ZipLayout layout{};
+    ZipLayout layout {};
     layout.endRecord = bytes.size() - kEndRecordSize;
     ExpectSignature(bytes, layout.endRecord, "PK\x05\x06");
     const std::uint32_t count = Read(bytes, layout.endRecord + 10, 2);
@@ -50,7 +50,7 @@ ZipLayout ReadZipLayout(const std::string& bytes)
     std::size_t record = layout.centralDirectory;
     for (std::uint32_t i = 0; i < count; ++i) {
         ExpectSignature(bytes, record, "PK\x01\x02");
-        ZipEntryLayout entry{};
+        ZipEntryLayout entry {};
         const std::uint32_t nameLength = Read(bytes, record + 28, 2);
         entry.name = bytes.substr(record + kCentralRecordSize, nameLength);
         entry.centralRecord = record;
@@ -65,10 +65,7 @@ ZipLayout ReadZipLayout(const std::string& bytes)
     return layout;
 }
 
-std::uint32_t ReadField32(const std::string& bytes, std::size_t at)
-{
-    return Read(bytes, at, 4);
-}
+std::uint32_t ReadField32(const std::string& bytes, std::size_t at) { return Read(bytes, at, 4); }
 
 void WriteField32(std::string& bytes, std::size_t at, std::uint32_t value)
 {

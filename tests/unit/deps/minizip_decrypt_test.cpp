@@ -23,10 +23,10 @@ struct Entry {
 
 Entry ReadOnlyEntry(const char* password)
 {
-    Entry e{};
+    Entry e {};
     unzFile zip = unzOpen64(ZIP_FIXTURE);
     if (!zip)
-        return {-1000, {}, -1000};
+        return { -1000, {}, -1000 };
     EXPECT_EQ(unzGoToFirstFile(zip), UNZ_OK);
     e.openResult = unzOpenCurrentFilePassword(zip, password);
     if (e.openResult == UNZ_OK) {

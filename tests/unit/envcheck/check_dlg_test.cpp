@@ -2,10 +2,10 @@
 // probes without a window, its report with one, the colours of its rows and lists, and its message lines.
 #include "envcheck/orbisfield_check_dlg.h"
 
-#include "framework/module_handles.h"
+#include "framework/resources.h"
 #include "res/resource.h"
 #include "run_language.h"
-#include "tests/unit/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <windows.h>
 
@@ -139,7 +139,8 @@ TEST_F(CheckDialog, OverTheHardLimitHidesStart)
     dialog_.SetProfilePath(folder_.AddFile("profile.ini", kHardLimitProfile));
     Open();
     EXPECT_EQ(MessageLines(),
-        Lines({ u8"・以下の動作制限を超えているため起動できません。", u8"\u300064ビット版のOSで動作させてください。",
+        Lines({ u8"・以下の動作制限を超えているため起動できません。",
+                  u8"\u300064ビット版のOSで動作させてください。",
                   u8"\u3000\u3000- 本データの点群数が2億点以上" },
             { "**", "**" }));
     EXPECT_FALSE(dialog_.m_bAllClear);
@@ -170,7 +171,8 @@ TEST_F(CheckDialog, CutsMessagesIntoLinesWithoutEmptyOnes)
     dialog_.m_arrMessages.Add("\n");
     dialog_.m_arrMessages.Add(" fifth");
     dialog_.FillMessageList();
-    EXPECT_EQ(MessageLines(), (std::vector<std::string> { "first", "  second ", "third", "fourth", " fifth" }));
+    EXPECT_EQ(
+        MessageLines(), (std::vector<std::string> { "first", "  second ", "third", "fourth", " fifth" }));
 }
 
 // What the report's custom draw answers for a stage and a row's mark, and the text colour it sets.
@@ -205,9 +207,11 @@ TEST_F(CheckDialog, ColoursMarkedRows)
         draw.nmcd.dwDrawStage = c.stage;
         draw.nmcd.lItemlParam = c.mark;
         draw.clrText = kUnchanged;
-        const LRESULT result = ::SendMessageA(dialog_.m_hWnd, WM_NOTIFY, IDC_LIST_INFO, reinterpret_cast<LPARAM>(&draw));
+        const LRESULT result
+            = ::SendMessageA(dialog_.m_hWnd, WM_NOTIFY, IDC_LIST_INFO, reinterpret_cast<LPARAM>(&draw));
         EXPECT_EQ(result, c.result) << "stage " << std::hex << c.stage << " mark " << std::dec << c.mark;
-        EXPECT_EQ(draw.clrText, c.colour) << "stage " << std::hex << c.stage << " mark " << std::dec << c.mark;
+        EXPECT_EQ(draw.clrText, c.colour)
+            << "stage " << std::hex << c.stage << " mark " << std::dec << c.mark;
     }
 }
 
@@ -218,11 +222,12 @@ TEST_F(CheckDialog, PaintsOnWhiteWithTheMessageListBlueOrRed)
     const HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
     for (const UINT message : { WM_CTLCOLORDLG, WM_CTLCOLORSTATIC, WM_CTLCOLORBTN, WM_CTLCOLORLISTBOX }) {
         ::SetBkMode(dc, OPAQUE);
-        EXPECT_EQ(reinterpret_cast<HBRUSH>(::SendMessageA(dialog_.m_hWnd, message, reinterpret_cast<WPARAM>(dc),
-                      reinterpret_cast<LPARAM>(Item(IDCANCEL)))),
+        EXPECT_EQ(reinterpret_cast<HBRUSH>(::SendMessageA(dialog_.m_hWnd, message,
+                      reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Item(IDCANCEL)))),
             white)
             << std::hex << message;
-        EXPECT_EQ(::GetBkMode(dc), message == WM_CTLCOLORSTATIC ? TRANSPARENT : OPAQUE) << std::hex << message;
+        EXPECT_EQ(::GetBkMode(dc), message == WM_CTLCOLORSTATIC ? TRANSPARENT : OPAQUE)
+            << std::hex << message;
     }
     for (const BOOL allClear : { TRUE, FALSE }) {
         dialog_.m_bAllClear = allClear;

@@ -17,10 +17,10 @@ constexpr std::uint64_t kGiB = 1024ull * 1024 * 1024;
 
 // The Japanese catalogue's texts as the probe formats them (UTF-8); the English catalogue holds "**"
 // for each of them.
-const char* const kUnstable =
-    u8"・以下の理由により動作が安定しない可能性があります。\n\u300064ビット版のOSで動作させることを推奨します。";
-const char* const kCannotStart =
-    u8"・以下の動作制限を超えているため起動できません。\n\u300064ビット版のOSで動作させてください。";
+const char* const kUnstable = u8"・以下の理由により動作が安定しない可能性があります。\n\u300064ビット版のOSで"
+                              u8"動作させることを推奨します。";
+const char* const kCannotStart
+    = u8"・以下の動作制限を超えているため起動できません。\n\u300064ビット版のOSで動作させてください。";
 const char* const kOver200Million = u8"\u3000\u3000- 本データの点群数が2億点以上";
 const char* const kOver100Million = u8"\u3000\u3000- 本データの点群数が1億点以上";
 const char* const kOtherData = u8"\u3000\u3000- 本データに三角網、メッシュまたは画像データが存在";
@@ -41,10 +41,12 @@ const LimitsCase kCases[] = {
     { "100,000,001 points", { 100000001, 0, 0, 0 }, 4 * kGiB, CHECK_WARNING, { kUnstable, kOver100Million } },
     { "exactly 200,000,000 points", { 200000000, 0, 0, 0 }, 4 * kGiB, CHECK_WARNING,
         { kUnstable, kOver100Million } },
-    { "200,000,001 points", { 200000001, 0, 0, 0 }, 4 * kGiB, CHECK_BLOCKED, { kCannotStart, kOver200Million } },
+    { "200,000,001 points", { 200000001, 0, 0, 0 }, 4 * kGiB, CHECK_BLOCKED,
+        { kCannotStart, kOver200Million } },
     { "200,000,001 points, other data and little memory", { 200000001, 1, 1, 1 }, kGiB - 1, CHECK_BLOCKED,
         { kCannotStart, kOver200Million } },
-    { "the largest count", { INT64_MAX, 0, 0, 0 }, 4 * kGiB, CHECK_BLOCKED, { kCannotStart, kOver200Million } },
+    { "the largest count", { INT64_MAX, 0, 0, 0 }, 4 * kGiB, CHECK_BLOCKED,
+        { kCannotStart, kOver200Million } },
     { "one TIN", { 0, 1, 0, 0 }, 4 * kGiB, CHECK_WARNING, { kUnstable, kOtherData } },
     { "a mesh and ortho images", { 0, 0, 1, 3 }, 4 * kGiB, CHECK_WARNING, { kUnstable, kOtherData } },
     { "memory exactly 1 GiB", {}, kGiB, CHECK_OK, {} },

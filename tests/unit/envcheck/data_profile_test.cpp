@@ -1,7 +1,7 @@
 // The data profile's counts: the parsing of one value and the reading of the file.
-#include "envcheck/data_profile.h"
+#include "envcheck/data_limits.h"
 
-#include "tests/unit/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,11 @@ const ParseCase kParseCases[] = {
     { "  \t42", 42 },
     { "+7", 7 },
     { "-5", -5 },
-    { "12abc", 12 },   // stops at the first character that is not a digit
+    { "12abc", 12 }, // stops at the first character that is not a digit
     { "1 000", 1 },
     { "abc", 0 },
     { "-", 0 },
-    { "--5", 0 },      // one sign only
+    { "--5", 0 }, // one sign only
     { "0x10", 0 },
     { "1.5e9", 1 },
     { "9223372036854775807", kMax },

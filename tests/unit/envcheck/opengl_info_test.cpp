@@ -14,7 +14,7 @@ const VersionCase kCases[] = {
     { "4.6.0 NVIDIA 551.23", true },
     { "4.5 (Compatibility Profile) Mesa 22.3.6", true },
     { "3.0", true },
-    { "3", true },    // one character, worth 3
+    { "3", true }, // one character, worth 3
     { "3.", true },
     { "2.9", false },
     { "2.1 Mesa 22.3.6", false },
@@ -37,7 +37,8 @@ TEST(GetOpenGLInfo, WithoutAWindowLeavesTheTextsAlone)
 {
     CString vendor = "v", renderer = "r", version = "1";
     EXPECT_FALSE(GetOpenGLInfo(nullptr, vendor, renderer, version));
-    HWND gone = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND gone
+        = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(gone, nullptr);
     ::DestroyWindow(gone);
     EXPECT_FALSE(GetOpenGLInfo(gone, vendor, renderer, version));
@@ -49,8 +50,8 @@ TEST(GetOpenGLInfo, WithoutAWindowLeavesTheTextsAlone)
 TEST(GetOpenGLInfo, ReadsTheDriversTextsThroughAWindow)
 {
     // A hidden window, as the launcher's progress dialog is when the check runs.
-    HWND window = ::CreateWindowExA(
-        0, "STATIC", "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+    HWND window
+        = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     CString vendor, renderer, version;
     EXPECT_TRUE(GetOpenGLInfo(window, vendor, renderer, version));

@@ -1,5 +1,5 @@
 // The names of the report's OS row, from the fixed table and from the catalogue of the run's language.
-#include "envcheck/os_name.h"
+#include "envcheck/os_version.h"
 
 #include "run_language.h"
 
@@ -37,8 +37,9 @@ TEST(GetOSName, NamesEachKindInTheRunsLanguage)
     UseOwnResources();
     for (const NameCase& c : kCases) {
         CString name = "left over";
-        GetOSName(c.kind, name);
-        EXPECT_EQ(name.str(), IsJapaneseRun() ? Ansi(c.japanese) : std::string(c.english)) << "kind " << c.kind;
+        GetOSName(static_cast<OSKind>(c.kind), name);
+        EXPECT_EQ(name.str(), IsJapaneseRun() ? Ansi(c.japanese) : std::string(c.english))
+            << "kind " << c.kind;
     }
 }
 
@@ -48,7 +49,7 @@ TEST(GetOSName, EveryKindOfTheTableHasANameOfItsOwn)
     std::set<std::string> names;
     for (int kind = 0; kind <= 30; ++kind) {
         CString name;
-        GetOSName(kind, name);
+        GetOSName(static_cast<OSKind>(kind), name);
         EXPECT_NE(name.Find("Windows"), -1) << "kind " << kind;
         EXPECT_TRUE(names.insert(name.str()).second) << "kind " << kind << " repeats " << name.GetString();
     }

@@ -14,8 +14,8 @@ constexpr BYTE kFailedQuery = 0;
 
 struct VersionCase {
     DWORD platform;
-    DWORD basicMajor, basicMinor;   // GetVersionExA
-    DWORD exactMajor, exactMinor;   // RtlGetVersion
+    DWORD basicMajor, basicMinor; // GetVersionExA
+    DWORD exactMajor, exactMinor; // RtlGetVersion
     WORD servicePack;
     BYTE productType;
     int kind;
@@ -43,7 +43,7 @@ const VersionCase kCases[] = {
     { VER_PLATFORM_WIN32_NT, 6, 1, 6, 1, 2, kWorkstation, 15 },
     { VER_PLATFORM_WIN32_NT, 6, 2, 6, 2, 0, kWorkstation, 16 },
     { VER_PLATFORM_WIN32_NT, 6, 2, 6, 2, 1, kWorkstation, 30 },
-    { VER_PLATFORM_WIN32_NT, 6, 2, 6, 3, 0, kWorkstation, 17 },  // the basic query stops at 6.2
+    { VER_PLATFORM_WIN32_NT, 6, 2, 6, 3, 0, kWorkstation, 17 }, // the basic query stops at 6.2
     { VER_PLATFORM_WIN32_NT, 6, 2, 6, 3, 1, kWorkstation, 17 },
     { VER_PLATFORM_WIN32_NT, 6, 2, 6, 4, 0, kWorkstation, 30 },
     { VER_PLATFORM_WIN32_NT, 6, 2, 10, 0, 0, kWorkstation, 18 },
@@ -99,7 +99,7 @@ TEST(ClassifyOSVersion, GivesTheKindOfEverySystemInTheNameTable)
         exact.dwMinorVersion = c.exactMinor;
         exact.wServicePackMajor = c.servicePack;
         exact.wProductType = c.productType;
-        EXPECT_EQ(ClassifyOSVersion(basic, exact), c.kind)
+        EXPECT_EQ(static_cast<int>(ClassifyOSVersion(basic, exact)), c.kind)
             << "basic " << c.basicMajor << "." << c.basicMinor << ", exact " << c.exactMajor << "."
             << c.exactMinor << " SP" << c.servicePack << " product type " << int(c.productType);
     }
@@ -113,7 +113,7 @@ TEST(OSKindVerdict, PassesOnlyTheSupportedSystems)
             expected = CHECK_OK;
         else if (kind == 14 || kind == 16)
             expected = CHECK_WARNING;
-        EXPECT_EQ(OSKindVerdict(kind), expected) << "kind " << kind;
+        EXPECT_EQ(OSKindVerdict(static_cast<OSKind>(kind)), expected) << "kind " << kind;
     }
 }
 

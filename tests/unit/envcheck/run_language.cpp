@@ -1,13 +1,10 @@
 #include "run_language.h"
 
-#include "framework/module_handles.h"
+#include "framework/resources.h"
 
 #include <windows.h>
 
-bool IsJapaneseRun()
-{
-    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE;
-}
+bool IsJapaneseRun() { return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE; }
 
 std::string Ansi(const char* utf8)
 {
@@ -21,7 +18,4 @@ std::string Ansi(const char* utf8)
     return narrow;
 }
 
-void UseOwnResources()
-{
-    fw::SetInstanceHandle(::GetModuleHandleW(nullptr));
-}
+void UseOwnResources() { fw::SetInstanceHandle(::GetModuleHandleW(nullptr)); }

@@ -1,6 +1,6 @@
-#include "framework/ansi_path.h"
+#include "framework/mbcs.h"
 
-#include "tests/unit/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <windows.h>
 
@@ -33,20 +33,20 @@ TEST(AnsiPath, ChoosesTheFirstSpellingWithoutLossThatFits)
         const char* expected;
     };
     const Case cases[] = {
-        {"carried as it is", {kLong, true}, kShort, true, kLong},
-        {"carried, no short form", {kLong, true}, nullptr, false, kLong},
-        {"lossy, short form carried", {kLong, false}, kShort, true, kShort},
-        {"lossy, no short form", {kLong, false}, nullptr, false, nullptr},
+        { "carried as it is", { kLong, true }, kShort, true, kLong },
+        { "carried, no short form", { kLong, true }, nullptr, false, kLong },
+        { "lossy, short form carried", { kLong, false }, kShort, true, kShort },
+        { "lossy, no short form", { kLong, false }, nullptr, false, nullptr },
         // Short names switched off: the system answers with the long, lossy form again.
-        {"lossy, short form lossy too", {kLong, false}, kLong, false, nullptr},
-        {"longest that fits", {kFitting, true}, kShort, true, kFitting},
-        {"too long, short form fits", {kTooLong, true}, kShort, true, kShort},
-        {"lossy, short form too long", {kLong, false}, kTooLong, true, nullptr},
+        { "lossy, short form lossy too", { kLong, false }, kLong, false, nullptr },
+        { "longest that fits", { kFitting, true }, kShort, true, kFitting },
+        { "too long, short form fits", { kTooLong, true }, kShort, true, kShort },
+        { "lossy, short form too long", { kLong, false }, kTooLong, true, nullptr },
     };
     for (const Case& c : cases) {
         std::optional<AnsiConversion> shortForm;
         if (c.shortForm)
-            shortForm = AnsiConversion{c.shortForm, c.shortLossless};
+            shortForm = AnsiConversion { c.shortForm, c.shortLossless };
         const std::optional<CString> expected
             = c.expected ? std::optional<CString>(c.expected) : std::nullopt;
         EXPECT_EQ(fw::ChooseAnsiSpelling(c.path, shortForm), expected) << c.name;

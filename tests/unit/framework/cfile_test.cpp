@@ -1,6 +1,5 @@
-#include "framework/cfile.h"
-#include "framework/cfilefind.h"
-#include "tests/unit/support/scratch_folder.h"
+#include "framework/files.h"
+#include "tests/support/scratch_folder.h"
 
 #include <windows.h>
 
@@ -79,7 +78,7 @@ TEST(CFileFindTest, StepsLikeTheFrameworkAndEndsWithNoMoreFiles)
     EXPECT_EQ(finder.GetLength(), 5u);
     EXPECT_FALSE(finder.IsDirectory());
     EXPECT_FALSE(finder.IsDots());
-    FILETIME written{};
+    FILETIME written {};
     EXPECT_TRUE(finder.GetLastWriteTime(&written));
     EXPECT_NE(written.dwHighDateTime, 0u);
 

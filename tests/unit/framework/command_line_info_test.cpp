@@ -1,4 +1,4 @@
-#include "framework/command_line_info.h"
+#include "framework/winapp.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +21,23 @@ class RecordingInfo : public CCommandLineInfo {
 public:
     void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) override
     {
-        params.push_back({pszParam, bFlag != FALSE, bLast != FALSE});
+        params.push_back({ pszParam, bFlag != FALSE, bLast != FALSE });
     }
     std::vector<Param> params;
 };
 
 TEST(CommandLineInfo, EachArgumentAfterTheProgramName)
 {
-    const char* argv[] = {"prog.exe", "-a", "b", "--c", "/", "", "//d"};
+    const char* argv[] = { "prog.exe", "-a", "b", "--c", "/", "", "//d" };
     RecordingInfo info;
     fw::ParseArguments(info, 7, argv);
     const std::vector<Param> expected = {
-        {"a", true, false}, {"b", false, false}, {"-c", true, false},
-        {"", true, false},  {"", false, false},  {"/d", true, true},
+        { "a", true, false },
+        { "b", false, false },
+        { "-c", true, false },
+        { "", true, false },
+        { "", false, false },
+        { "/d", true, true },
     };
     EXPECT_EQ(info.params, expected);
 }

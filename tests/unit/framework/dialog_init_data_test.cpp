@@ -1,5 +1,5 @@
 // Dialog initialisation data: records up to the end mark, and no read past the data however it ends.
-#include "framework/dialog_init_data.h"
+#include "framework/dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST_P(ParseDialogInitData, TakesWholeRecordsOnly)
 }
 
 const Case kCases[] = {
-    { "TwoRecords", Record(1002, 0x037C, "<A>1</A>") + Record(1003, 0x0143, "item") + kEndMark, { "<A>1</A>", "item" } },
+    { "TwoRecords", Record(1002, 0x037C, "<A>1</A>") + Record(1003, 0x0143, "item") + kEndMark,
+        { "<A>1</A>", "item" } },
     { "EmptyRecord", Record(7, 0x037C, "") + kEndMark, { "" } },
     { "NoEndMark", Record(1002, 0x037C, "<A>1</A>"), { "<A>1</A>" } },
     { "EndMarkFirst", kEndMark + Record(1002, 0x037C, "x"), {} },

@@ -43,8 +43,10 @@ TEST(DialogMessageMap, GivesTheHandlersAnswerBack)
     CProbeDlg dialog;
     ASSERT_TRUE(dialog.Create(IDD_PROBE));
     // Through DWLP_MSGRESULT, and directly for the messages whose answer the procedure returns itself.
-    EXPECT_EQ(::SendMessageW(dialog.m_hWnd, kAnswers, 0, 0), reinterpret_cast<LRESULT>(::GetStockObject(GRAY_BRUSH)));
-    EXPECT_EQ(::SendMessageW(dialog.m_hWnd, WM_QUERYDRAGICON, 0, 0), reinterpret_cast<LRESULT>(dialog.m_dragIcon));
+    EXPECT_EQ(::SendMessageW(dialog.m_hWnd, kAnswers, 0, 0),
+        reinterpret_cast<LRESULT>(::GetStockObject(GRAY_BRUSH)));
+    EXPECT_EQ(
+        ::SendMessageW(dialog.m_hWnd, WM_QUERYDRAGICON, 0, 0), reinterpret_cast<LRESULT>(dialog.m_dragIcon));
 }
 
 TEST(DialogMessageMap, DefaultLeavesTheMessageToTheSystem)

@@ -11,10 +11,7 @@ namespace {
 // "表" in code page 932 is 0x95 0x5C: its trail byte is a backslash.
 constexpr char kHyo[] = "\x95\x5C";
 
-bool IsJapaneseCodePage()
-{
-    return ::GetACP() == 932;
-}
+bool IsJapaneseCodePage() { return ::GetACP() == 932; }
 
 TEST(Mbcs, ReverseFindSkipsTrailBytesInDoubleByteCodePage)
 {
@@ -26,8 +23,8 @@ TEST(Mbcs, ReverseFindSkipsTrailBytesInDoubleByteCodePage)
     EXPECT_EQ(CString(kHyo).Find('\\'), -1);
 }
 
-// A substring search must not match inside a character: "表" (95 5C) holds a backslash, "ポ" (83 7C) holds '|'
-// and "ア" (83 41) holds 'A'.
+// A substring search must not match inside a character: "表" (95 5C) holds a backslash, "ポ" (83 7C) holds
+// '|' and "ア" (83 41) holds 'A'.
 TEST(Mbcs, FindSubstringMatchesOnlyWholeCharacters)
 {
     if (!IsJapaneseCodePage())
@@ -37,14 +34,16 @@ TEST(Mbcs, FindSubstringMatchesOnlyWholeCharacters)
         const char* sub;
         int expected;
     } cases[] = {
-        {"C:\\\x95\x5C\\x", "\\", 2},
-        {"\x95\x5C", "\\", -1},
-        {"\x95\x5C\\x", "\\x", 2},
-        {"\x83\x7C|", "|", 2},
-        {"\x83\x41" "A", "A", 2},
-        {"\x83\x41", "A", -1},
-        {"\x95\x5C\x8E\xA6", "\x95\x5C", 0},
-        {"a\x95\x5C", "\x5C", -1},
+        { "C:\\\x95\x5C\\x", "\\", 2 },
+        { "\x95\x5C", "\\", -1 },
+        { "\x95\x5C\\x", "\\x", 2 },
+        { "\x83\x7C|", "|", 2 },
+        { "\x83\x41"
+          "A",
+            "A", 2 },
+        { "\x83\x41", "A", -1 },
+        { "\x95\x5C\x8E\xA6", "\x95\x5C", 0 },
+        { "a\x95\x5C", "\x5C", -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(CString(c.text).Find(c.sub), c.expected) << "sub '" << c.sub << "'";

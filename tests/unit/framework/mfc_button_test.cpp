@@ -2,7 +2,7 @@
 // initialisation data, and how it draws itself.
 #include "probe_dialog.h"
 
-#include "framework/mfc_button_settings.h"
+#include "framework/mfc_button.h"
 #include "framework/unique_handle.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +35,12 @@ const SettingsCase kSettingsCases[] = {
         "<MFCButton_Style>4</MFCButton_Style><MFCButton_Autosize>FALSE</MFCButton_Autosize>"
         "<MFCButton_Tooltip></MFCButton_Tooltip><MFCButton_FullTextTool>TRUE</MFCButton_FullTextTool>"
         "<MFCButton_CursorType>11</MFCButton_CursorType><MFCButton_ImageType>8</MFCButton_ImageType>"
-        "<MFCButton_ImageOnTop>FALSE</MFCButton_ImageOnTop><MFCButton_ImageOnRight>FALSE</MFCButton_ImageOnRight>",
+        "<MFCButton_ImageOnTop>FALSE</MFCButton_ImageOnTop><MFCButton_ImageOnRight>FALSE</"
+        "MFCButton_ImageOnRight>",
         true, false },
     { "Empty", "", true, false },
-    { "FlatAndSized", "<MFCButton_Autosize>TRUE</MFCButton_Autosize><MFCButton_Style>1</MFCButton_Style>", false, true },
+    { "FlatAndSized", "<MFCButton_Autosize>TRUE</MFCButton_Autosize><MFCButton_Style>1</MFCButton_Style>",
+        false, true },
     { "UnclosedTag", "<MFCButton_Style>1<MFCButton_Autosize>TRUE", true, false },
     { "CloseTagBeforeOpenTag", "</MFCButton_Style><MFCButton_Style>1", true, false },
     { "EmptyStyle", "<MFCButton_Style></MFCButton_Style>", false, false },

@@ -3,10 +3,9 @@
 // map, and members bound to the template's controls.
 #include "dialog_probe_ids.h"
 
-#include "framework/data_exchange.h"
+#include "framework/controls.h"
 #include "framework/dialog.h"
-#include "framework/module_handles.h"
-#include "framework/progress_ctrl.h"
+#include "framework/resources.h"
 
 #include <windows.h>
 

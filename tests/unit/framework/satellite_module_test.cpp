@@ -1,5 +1,4 @@
-#include "framework/resource_string.h"
-#include "framework/satellite_module.h"
+#include "framework/resources.h"
 
 #include <windows.h>
 
@@ -47,7 +46,8 @@ public:
     void AddBroken(const std::wstring& suffix)
     {
         files_.push_back(folder_ + L"\\launcher" + suffix + L".dll");
-        const HANDLE file = ::CreateFileW(files_.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        const HANDLE file
+            = ::CreateFileW(files_.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
         ::WriteFile(file, "not a module", 12, &written, nullptr);
@@ -77,11 +77,11 @@ TEST(SatelliteModule, ChoiceByLanguageThenLoc)
         const char* expected; // the probe's string, or null for no module
     };
     const Case cases[] = {
-        {"none", false, false, false, nullptr},
-        {"language only", true, false, false, "language"},
-        {"LOC only", false, false, true, "LOC"},
-        {"language before LOC", true, false, true, "language"},
-        {"unloadable language file", false, true, true, "LOC"},
+        { "none", false, false, false, nullptr },
+        { "language only", true, false, false, "language" },
+        { "LOC only", false, false, true, "LOC" },
+        { "language before LOC", true, false, true, "language" },
+        { "unloadable language file", false, true, true, "LOC" },
     };
     for (const Case& c : cases) {
         SatelliteFolder folder;

@@ -1,5 +1,5 @@
 // The string lookup stays inside a string block that is shorter than its entries claim.
-#include "framework/resource_string.h"
+#include "framework/resources.h"
 #include "framework/unique_handle.h"
 
 #include <gtest/gtest.h>

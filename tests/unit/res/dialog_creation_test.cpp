@@ -15,12 +15,7 @@
 
 namespace {
 
-struct WindowTraits {
-    using Type = HWND;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type h) { ::DestroyWindow(h); }
-};
-using UniqueWindow = fw::UniqueHandle<WindowTraits>;
+using fw::UniqueWindow;
 
 INT_PTR CALLBACK IgnoreMessages(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 

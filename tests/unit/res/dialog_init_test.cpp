@@ -1,5 +1,6 @@
 // The initialisation data of the progress dialog: one record that sets up its Cancel button.
 #include "exe_resources.h"
+#include "res/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr WORD kDialogInit = 240;
 constexpr WORD kProgressDialog = 102;
-constexpr WORD kCancelButton = 1002;
+constexpr WORD kCancelButton = IDC_BUTTON_CANCEL;
 constexpr WORD kInitControlMessage = 0x037C;
 
 struct Property {

@@ -84,8 +84,8 @@ ExpectedDialog Check(WORD language, const wchar_t* caption, const wchar_t* close
 // The US and British user interfaces share one English layout.
 ExpectedDialog EnglishCheck(WORD language)
 {
-    return Check(language, L"Confirm operating environment of the Orbis Field Processor", L"Close", L"Start", 203,
-        { kNoId, kStatic, Named(L""), 0x4800000E, { 7, 152, 13, 9 } });
+    return Check(language, L"Confirm operating environment of the Orbis Field Processor", L"Close", L"Start",
+        203, { kNoId, kStatic, Named(L""), 0x4800000E, { 7, 152, 13, 9 } });
 }
 
 const std::vector<ExpectedDialog>& ExpectedDialogs()

@@ -16,12 +16,7 @@ constexpr WORD kJapanese = 1041;
 constexpr WORD kIconGroup = 6001;
 const int kImageSizes[] = { 24, 32, 48, 256, 16 };
 
-struct IconTraits {
-    using Type = HICON;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type h) { ::DestroyIcon(h); }
-};
-using UniqueIcon = fw::UniqueHandle<IconTraits>;
+using fw::UniqueIcon;
 
 #pragma pack(push, 2)
 struct GroupEntry {

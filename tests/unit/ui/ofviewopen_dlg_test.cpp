@@ -1,15 +1,14 @@
 // The progress dialog and the About box, made from the launcher's own resources in the language of the
 // run, driven in this process.
 #include "ui/ofviewopen_dlg.h"
-#include "ui/system_menu.h"
 
-#include "framework/module_handles.h"
+#include "framework/resources.h"
 #include "framework/winapp.h"
 #include "res/resource.h"
 
+#include "messages.h"
 #include "screenshot.h"
 #include "window_find.h"
-#include "messages.h"
 
 #include <windows.h>
 
@@ -27,15 +26,9 @@
 
 namespace {
 
-bool Japanese()
-{
-    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE;
-}
+bool Japanese() { return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE; }
 
-std::string LanguageTag()
-{
-    return Japanese() ? "ja" : "en";
-}
+std::string LanguageTag() { return Japanese() ? "ja" : "en"; }
 
 std::wstring AboutItemText()
 {
@@ -290,7 +283,7 @@ struct SystemCommandCase {
 };
 
 class ProgressDialogSystemCommand : public ProgressDialog,
-                                   public ::testing::WithParamInterface<SystemCommandCase> { };
+                                    public ::testing::WithParamInterface<SystemCommandCase> { };
 
 TEST_P(ProgressDialogSystemCommand, OpensTheAboutBoxForItsItemOnly)
 {
@@ -304,8 +297,8 @@ TEST_P(ProgressDialogSystemCommand, OpensTheAboutBoxForItsItemOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ProgressDialogSystemCommand,
-    ::testing::Values(SystemCommandCase { 16, true }, SystemCommandCase { 31, true }, SystemCommandCase { 32, false },
-        SystemCommandCase { 15, false }),
+    ::testing::Values(SystemCommandCase { 16, true }, SystemCommandCase { 31, true },
+        SystemCommandCase { 32, false }, SystemCommandCase { 15, false }),
     [](const ::testing::TestParamInfo<SystemCommandCase>& info) {
         return "Command" + std::to_string(info.param.command);
     });

@@ -1,0 +1,83 @@
+#include "app/viewer_run.h"
+
+#include "app/launch_names.h"
+#include "framework/message_pump.h"
+#include "framework/unique_handle.h"
+
+#include <vector>
+
+namespace {
+
+// Short enough that a window is in front as soon as it shows, to the eye; long enough that a viewer that
+// spends seconds loading its data has the processor to itself.
+constexpr DWORD kPassIntervalMs = 20;
+
+bool HasEnded(HANDLE process) { return ::WaitForSingleObject(process, 0) != WAIT_TIMEOUT; }
+
+// Waits for the viewer's end, a message, or the end of the interval, whichever comes first. Messages that
+// are already queued count: they are taken one per pass.
+bool EndsWithinInterval(HANDLE process)
+{
+    const fw::WaitEnd end = fw::WaitForObjectOrMessage(process, kPassIntervalMs);
+    return end == fw::WaitEnd::Object || end == fw::WaitEnd::Failed;
+}
+
+} // namespace
+
+BOOL CALLBACK ActivateViewerWindow(HWND window, LPARAM threadId)
+{
+    // Only a visible window counts: the viewer's thread also owns hidden top-level helper windows (the
+    // input method's, for one), and handing one of those the foreground would end the watch before
+    // the viewer's own window appeared.
+    if (::GetWindowThreadProcessId(window, nullptr) == static_cast<DWORD>(threadId)
+        && ::IsWindowVisible(window) && ::SetForegroundWindow(window))
+        return FALSE;
+    return TRUE;
+}
+
+void PumpOneMessage() { fw::DispatchQueuedMessages(1, true); }
+
+void WatchViewer(HANDLE process, DWORD primaryThreadId)
+{
+    if (HasEnded(process))
+        return;
+    while (::EnumWindows(ActivateViewerWindow, static_cast<LPARAM>(primaryThreadId))) {
+        PumpOneMessage();
+        if (EndsWithinInterval(process))
+            return;
+    }
+}
+
+CString ViewerPath(const CString& extractionFolder, bool useWin32Viewer)
+{
+    CString path = extractionFolder;
+    if (useWin32Viewer)
+        path += CString("\\") + kWin32ViewerFolderName;
+    return path + "\\" + kViewerFileName;
+}
+
+bool RunViewer(const CString& extractionFolder, bool useWin32Viewer)
+{
+    const CString viewer = ViewerPath(extractionFolder, useWin32Viewer);
+    // The path is named as the program to run, and quoted as the command line's first word, so that a
+    // folder name with spaces can never make the system start another program (C:\Users\John.exe).
+    const CString quoted = "\"" + viewer + "\"";
+    std::vector<char> commandLine(quoted.GetString(), quoted.GetString() + quoted.GetLength() + 1);
+
+    STARTUPINFOA startup {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION started {};
+    if (!::CreateProcessA(viewer, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+            nullptr, &startup, &started))
+        return false;
+    const fw::UniqueKernelHandle process(started.hProcess);
+    {
+        const fw::UniqueKernelHandle primaryThread(started.hThread);
+        WatchViewer(process.Get(), started.dwThreadId);
+    }
+    // No messages are handled from here on: the progress dialog is hidden while the viewer runs.
+    ::WaitForSingleObject(process.Get(), INFINITE);
+    return true;
+}

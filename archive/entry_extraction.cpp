@@ -1,0 +1,201 @@
+#include "archive/entry_extraction.h"
+
+#include "archive/path_functions.h"
+#include "archive/reader_functions.h"
+#include "framework/mbcs.h"
+#include "framework/unique_handle.h"
+
+#include <unzip.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Windows drops trailing dots and spaces from a path component, so ".. " and "..." can mean "..".
+bool IsParentReference(const char* component, int length)
+{
+    int dots = 0;
+    for (int i = 0; i < length; ++i) {
+        if (component[i] == '.')
+            ++dots;
+        else if (component[i] != ' ')
+            return false;
+    }
+    return dots >= 2;
+}
+
+using fw::UniqueStdFile;
+
+// The system's error behind the C library's last failed file call. The run time keeps it apart from
+// GetLastError, which its own clean-up may overwrite. A write that stored less than it was given without
+// a system error met a full disk (Wine's writes end so).
+long FileCallError(bool writing)
+{
+    if (_doserrno != 0)
+        return static_cast<long>(_doserrno);
+    return writing ? ERROR_DISK_FULL : 0;
+}
+
+bool Fail(
+    ExtractionFailure& failure, ExtractionStep step, ErrorSource source = ErrorSource::None, long code = 0)
+{
+    failure.step = step;
+    failure.source = source;
+    failure.code = code;
+    return false;
+}
+
+// Copies the entry's data into the file; false with the reason when it did not arrive whole.
+bool CopyEntryData(unzFile reader, const char* password, const unz_file_info64& info, std::FILE* file,
+    ExtractionFailure& failure)
+{
+    const auto write
+        = [file](const char* data, unsigned size) { return std::fwrite(data, 1, size, file) == size; };
+    int zipStatus = UNZ_OK;
+    switch (CopyCurrentEntry(reader, password, info.uncompressed_size, write, &zipStatus)) {
+    case EntryCopy::Complete:
+        return true;
+    case EntryCopy::NotOpened:
+        return Fail(failure, ExtractionStep::OpenData, ErrorSource::Zip, zipStatus);
+    case EntryCopy::ReadFailed:
+        return zipStatus == UNZ_OK ? Fail(failure, ExtractionStep::ShortData)
+                                   : Fail(failure, ExtractionStep::ReadData, ErrorSource::Zip, zipStatus);
+    case EntryCopy::WriteFailed:
+        return Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, FileCallError(true));
+    case EntryCopy::CrcMismatch:
+        return Fail(failure, ExtractionStep::CheckCrc, ErrorSource::Zip, UNZ_CRCERROR);
+    }
+    return Fail(failure, ExtractionStep::ReadData);
+}
+
+} // namespace
+
+bool IsSafeEntryName(const char* name, unsigned long storedLength)
+{
+    if (!name || storedLength >= static_cast<unsigned long>(kEntryNameBufferSize))
+        return false;
+    if (name[0] == '\\' || (IsLetter(name[0]) && name[1] == ':'))
+        return false;
+    const int length = static_cast<int>(std::strlen(name));
+    int start = 0;
+    while (start <= length) {
+        int end = fw::mbcs::FindFirst(name, length, '\\', start);
+        if (end < 0)
+            end = length;
+        if (IsParentReference(name + start, end - start))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+const char* ExtractionStepText(ExtractionStep step)
+{
+    switch (step) {
+    case ExtractionStep::None:
+        return "extract the package";
+    case ExtractionStep::StartWorker:
+        return "start the extraction";
+    case ExtractionStep::OpenPackage:
+        return "open the package";
+    case ExtractionStep::ReadRecord:
+        return "read the entry's directory record";
+    case ExtractionStep::CheckName:
+        return "accept the entry's name";
+    case ExtractionStep::MakeFolders:
+        return "make the entry's folders";
+    case ExtractionStep::MakeFile:
+        return "create the entry's file";
+    case ExtractionStep::OpenData:
+        return "open the entry's data";
+    case ExtractionStep::ReadData:
+        return "read the entry's data";
+    case ExtractionStep::ShortData:
+        return "read the entry's data to its recorded size";
+    case ExtractionStep::CheckCrc:
+        return "match the entry's CRC-32";
+    case ExtractionStep::WriteData:
+        return "write the entry's file";
+    }
+    return "unknown";
+}
+
+const char* ZipErrorText(long code)
+{
+    switch (code) {
+    case UNZ_END_OF_LIST_OF_FILE:
+        return "end of the list of entries";
+    case UNZ_PARAMERROR:
+        return "no current entry";
+    case UNZ_BADZIPFILE:
+        return "bad zip structure";
+    case UNZ_INTERNALERROR:
+        return "internal error";
+    case UNZ_CRCERROR:
+        return "CRC-32 mismatch";
+    case Z_ERRNO:
+        return "package read error";
+    case Z_STREAM_ERROR:
+        return "stream error";
+    case Z_DATA_ERROR:
+        return "data error (damaged, or encrypted with another password)";
+    case Z_MEM_ERROR:
+        return "out of memory";
+    case Z_BUF_ERROR:
+        return "buffer error";
+    default:
+        return "unknown";
+    }
+}
+
+bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_info64& info,
+    const CString& name, const char* folder, EntryFileTimes times, ExtractionFailure& failure)
+{
+    ::lstrcpynA(failure.entry, name, kEntryNameBufferSize);
+    if (!IsSafeEntryName(name, info.size_filename))
+        return Fail(failure, ExtractionStep::CheckName);
+    const CString outputPath = CString(folder) + name;
+    const bool foldersMade = CreatePathFolders(outputPath);
+    if (fw::mbcs::EndsWith(name, name.GetLength(), '\\'))
+        return foldersMade
+            || Fail(failure, ExtractionStep::MakeFolders, ErrorSource::Win32, ::GetLastError());
+    try {
+        _doserrno = 0;
+        UniqueStdFile file(std::fopen(outputPath, "wb"));
+        if (!file)
+            return Fail(failure, ExtractionStep::MakeFile, ErrorSource::Win32, FileCallError(false));
+        // Buffered bytes reach the disk only at the flush: a full disk may show only there. Flushed apart,
+        // because some run times lose an error of the flush that closing does.
+        bool written = CopyEntryData(reader, password, info, file.Get(), failure);
+        if (written && std::fflush(file.Get()) != 0)
+            written = Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, FileCallError(true));
+        // Stamped after the last byte went out, failed entries too, so that closing changes no time.
+        if (times == EntryFileTimes::FromEntry) {
+            std::fflush(file.Get());
+            SetFileTimesFromDos(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.Get()))), info.dosDate);
+        }
+        if (!written)
+            return false;
+        if (std::fclose(file.Release()) != 0)
+            return Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, FileCallError(true));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return Fail(failure, ExtractionStep::None, ErrorSource::Win32, ERROR_OUTOFMEMORY);
+    }
+}
+
+void SetFileTimesFromDos(HANDLE file, unsigned long dosDate)
+{
+    FILETIME local {};
+    FILETIME universal {};
+    if (!::DosDateTimeToFileTime(HIWORD(dosDate), LOWORD(dosDate), &local)
+        || !::LocalFileTimeToFileTime(&local, &universal))
+        return;
+    ::SetFileTime(file, &universal, &universal, &universal);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// One entry of a package written to disk: the check of its name, the record of why it failed, and
+// the routine both skZipIO and skZipIOEx extract with.
+#include "framework/cstring.h"
+
+#include <windows.h>
+#include <unzip.h>
+
+// Entry names from a package end up inside a destination folder; names that would lead elsewhere, or that
+// do not fit the 260-byte name buffer whole, are refused.
+
+// The name buffer entry names are read into, terminator included.
+inline constexpr int kEntryNameBufferSize = 260;
+
+// `name` is the converted name (every "/" already "\"); `storedLength` the length the archive gives for it.
+bool IsSafeEntryName(const char* name, unsigned long storedLength);
+
+// Why an extraction did not reach the disk whole: the step that failed, the entry at fault and the error
+// the system or the zip library gave. Plain data, so that an extraction thread can hand it over without
+// allocating.
+enum class ExtractionStep {
+    None,
+    StartWorker,
+    OpenPackage,
+    ReadRecord,
+    CheckName,
+    MakeFolders,
+    MakeFile,
+    OpenData,
+    ReadData,
+    ShortData,
+    CheckCrc,
+    WriteData,
+};
+
+enum class ErrorSource { None, Win32, Zip };
+
+struct ExtractionFailure {
+    ExtractionStep step = ExtractionStep::None;
+    ErrorSource source = ErrorSource::None;
+    long code = 0;
+    // The entry's name as the package records it (with "\" separators); empty when no entry is at fault.
+    char entry[kEntryNameBufferSize] = {};
+};
+
+// A short English phrase for the step, for the failure log.
+const char* ExtractionStepText(ExtractionStep step);
+
+// The zip library's (or zlib's) name for one of its status codes; "unknown" for others.
+const char* ZipErrorText(long code);
+
+// What the written file's times say: skZipIO stamps the entry's recorded time on it (whatever the
+// result, once the file exists); skZipIOEx leaves the time at which it was written.
+enum class EntryFileTimes { Written, FromEntry };
+
+// Writes the reader's current entry, read as `info` and `name` (every "/" already "\"), below `folder`
+// (ending with "\"). True only when the entry reached the disk whole: its name accepted, its folders and
+// file made, its data read, decrypted and written in full and their CRC-32 matched; otherwise `failure`
+// says why, with the entry named. A file that was created stays, holding what was written.
+bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_info64& info,
+    const CString& name, const char* folder, EntryFileTimes times, ExtractionFailure& failure);
+
+// Sets an open file's creation, last-access and last-write times from a DOS date (high half) and time
+// (low half) in local time. Nothing is set when the value is no valid date.
+void SetFileTimesFromDos(HANDLE file, unsigned long dosDate);

@@ -1,0 +1,33 @@
+#include "framework/message_pump.h"
+
+namespace fw {
+
+int DispatchQueuedMessages(int limit, bool translate)
+{
+    int taken = 0;
+    MSG message;
+    while (taken < limit && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ++taken;
+        if (translate)
+            ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+    return taken;
+}
+
+WaitEnd WaitForObjectOrMessage(HANDLE object, DWORD timeoutMs)
+{
+    switch (::MsgWaitForMultipleObjectsEx(1, &object, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE)) {
+    case WAIT_OBJECT_0:
+    case WAIT_ABANDONED_0:
+        return WaitEnd::Object;
+    case WAIT_OBJECT_0 + 1:
+        return WaitEnd::Message;
+    case WAIT_TIMEOUT:
+        return WaitEnd::Timeout;
+    default:
+        return WaitEnd::Failed;
+    }
+}
+
+} // namespace fw

@@ -1,0 +1,21 @@
+#pragma once
+// The one way the launcher's loops keep this thread's messages moving while they wait for something else.
+#include <windows.h>
+
+#include <climits>
+
+namespace fw {
+
+inline constexpr int kAllQueuedMessages = INT_MAX;
+
+// Takes up to `limit` messages off this thread's queue, any window, and dispatches them, translating key
+// messages first when asked. The number taken.
+int DispatchQueuedMessages(int limit, bool translate);
+
+enum class WaitEnd { Object, Message, Timeout, Failed };
+
+// Waits at most `timeoutMs` for `object` to be signalled or for a message in this thread's queue;
+// messages already queued but not yet taken count as well.
+WaitEnd WaitForObjectOrMessage(HANDLE object, DWORD timeoutMs);
+
+} // namespace fw
