@@ -5,12 +5,14 @@
 #include "framework/wnd.h"
 
 // The data profile, extracted alone before the environment check reads it.
+
 // Extracts the profile entry of the package below destination (which ends in a backslash) and returns the
 // path where the profile belongs, whether or not it could be extracted: the check decides what a missing
 // profile means.
 CString ExtractProfile(const CString& packagePath, const CString& destination);
 
 // The machine against the viewer's needs, before anything is extracted.
+
 // Runs every probe without a window (OpenGL on testWindow, the hidden progress dialog); when one of them
 // finds something, shows the check dialog. True when the run may go on: all passed, or the user pressed
 // Start.

@@ -25,6 +25,7 @@ bool GetPackageSize(const CString& path, std::uint64_t& size);
 
 // The extraction folder is always one the launcher made itself in this run, so that extracting into it
 // and deleting it afterwards can never touch files that were there before.
+
 // Makes the folder (and its missing parents) with the given security if nothing of that name exists yet;
 // when the name is taken, tries folder-2, folder-3, ... Returns the new folder, or empty when none could
 // be made, with the reason in GetLastError.

@@ -29,6 +29,7 @@ bool IsEndedRunFolder(const CString& folder);
 // a file still open) hold decrypted files: the next run deletes them. Only folders that carry a run's
 // marker no live run holds are touched, under the names the launcher gives its folders, in the temporary
 // folder and in folders users chose for earlier runs.
+
 // Deletes, in the background, every ended run's folder in temporaryFolder and in the remembered chosen
 // folders, and forgets a chosen folder that holds none any more. Waits for the work at most a moment; the
 // rest goes on beside the run (and what is left when the process ends waits for the next run). Returns

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-// Path helpers shared by the archive readers and writer. Paths are narrow text in the ANSI code page;
-// every separator search steps over double-byte characters.
 // Creates every missing folder along an absolute path ("X:\..." or "\\..."), outermost first, up to its
 // last separator. A folder that another thread made in the meantime counts as made. False with the reason
 // in GetLastError when a folder could not be made.

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <memory>
 
-// skZipIO: reads and writes ZIP archives with traditional PKWARE encryption through minizip. One thread at
-// a time; close the reader or writer before destroying the object.
 struct skZipIOState;
 
 // The system errors behind a failed write-side operation: reading its source, or writing the archive.

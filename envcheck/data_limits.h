@@ -22,6 +22,7 @@ DataProfileCounts ReadDataProfile(const char* path);
 std::int64_t ParseProfileCount(const char* text);
 
 // What the 32-bit viewer can bear: the size of the data set and the free memory.
+
 // The verdict for the data set described by `counts` with `availablePhysicalBytes` of free memory.
 // With `messages`, also appends the explanations of the message catalogue: over the hard point limit
 // only that one, else one for each warning found.

@@ -28,6 +28,7 @@ private:
 };
 
 // What OpenGL the display offers a window, and whether that is enough for the viewer.
+
 // Makes a context with a double-buffered RGBA pixel format current for a moment on a hidden child of
 // `window` and reads the driver's vendor, renderer and version texts (empty when the driver gives
 // none). False, leaving the texts untouched, when there is no window or no context.

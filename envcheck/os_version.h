@@ -29,6 +29,7 @@ enum class OSKind : int {
 };
 
 // Which Windows the launcher runs on, from the system's version queries.
+
 // Fills `record` from ntdll's RtlGetVersion, which, unlike GetVersionExA, is not shimmed by the
 // program's compatibility manifest. False, with `record` untouched, when ntdll or the function is missing.
 bool GetRtlVersion(OSVERSIONINFOEXA& record);
@@ -45,6 +46,7 @@ OSKind ClassifyOSVersion(const OSVERSIONINFOA& basic, const OSVERSIONINFOEXA& ex
 CheckResult OSKindVerdict(OSKind kind);
 
 // The display name of an OS kind, as the report's OS row shows it.
+
 // The names of former, unknown and out-of-range kinds come from the message catalogue of the resource
 // module; the others are fixed texts.
 void GetOSName(OSKind kind, CString& name);

@@ -7,8 +7,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-// The small control classes and drawing helpers of the window layer, each a thin wrapper over one
-// system control or GDI object. Texts are narrow and sent as such, so the system converts them.
 // CListBox: a list-box control with narrow texts (sent as such, so the system converts them).
 class CListBox : public CWnd {
 public:

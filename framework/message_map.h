@@ -138,7 +138,6 @@ template <auto Handler, UINT CtlColor> MessageMapEntry OnCtlColor()
 
 } // namespace fw
 
-// CCmdTarget: an object that receives window messages through its class's message map.
 // The root of the framework's class tree: every object can be destroyed through a base pointer.
 class CObject {
 public:
@@ -148,6 +147,7 @@ public:
     virtual ~CObject() = default;
 };
 
+// CCmdTarget: an object that receives window messages through its class's message map.
 class CCmdTarget : public CObject {
 public:
     // The class's message map, chained to its base class's map; null when neither has one.

@@ -40,21 +40,22 @@ void ParseArguments(CCommandLineInfo& info, int argc, const char* const* argv);
 
 // Message boxes captioned with the application's title. When the type asks for no icon, the
 // exclamation icon is added.
+
 // Shows the given text; returns the button pressed (IDOK, ...).
 int AfxMessageBox(const char* text, UINT type = MB_OK);
 
 // Shows message idPrompt of the resource module's string table.
 int AfxMessageBox(UINT idPrompt, UINT type = MB_OK);
 
-// CWinApp: the one application object of the program. It is a global that registers itself when it is
-// constructed; the framework's entry point finds it, calls InitInstance once and then ends the process.
-// There is no message loop: an application does its whole work inside InitInstance.
 class CWnd;
 
 // Restart-manager support: register the application so that the system restarts it after a crash or
 // a hang.
 constexpr DWORD AFX_RESTART_MANAGER_SUPPORT_RESTART = 0x01;
 
+// CWinApp: the one application object of the program. It is a global that registers itself when it is
+// constructed; the framework's entry point finds it, calls InitInstance once and then ends the process.
+// There is no message loop: an application does its whole work inside InitInstance.
 class CWinApp {
 public:
     CWinApp();
