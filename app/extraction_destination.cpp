@@ -79,7 +79,7 @@ bool AskForExtractionFolder(const CString& proposal, std::uint64_t requiredBytes
     for (;;) {
         // A refused choice is not proposed again: every pass starts from the proposal.
         CString folder = proposal;
-        const CString title = LoadResourceString(AfxGetResourceHandle(), IDS_CHOOSE_DESTINATION);
+        const CString title = LoadResourceString(IDS_CHOOSE_DESTINATION);
         if (!BrowseForExtractionFolder(title, folder))
             return false;
         // A folder no narrow call can name is refused like one without room: the user picks another.

@@ -15,6 +15,8 @@
 
 namespace {
 
+using fw::UniqueStdFile;
+
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Windows drops trailing dots and spaces from a path component, so ".. " and "..." can mean "..".
@@ -29,8 +31,6 @@ bool IsParentReference(const char* component, int length)
     }
     return dots >= 2;
 }
-
-using fw::UniqueStdFile;
 
 // The system's error behind the C library's last failed file call. The run time keeps it apart from
 // GetLastError, which its own clean-up may overwrite. A write that stored less than it was given without
@@ -173,13 +173,11 @@ bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_inf
         // Buffered bytes reach the disk only at the flush: a full disk may show only there. Flushed apart,
         // because some run times lose an error of the flush that closing does.
         bool written = CopyEntryData(reader, password, info, file.Get(), failure);
-        if (written && std::fflush(file.Get()) != 0)
+        if (std::fflush(file.Get()) != 0 && written)
             written = Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, FileCallError(true));
         // Stamped after the last byte went out, failed entries too, so that closing changes no time.
-        if (times == EntryFileTimes::FromEntry) {
-            std::fflush(file.Get());
+        if (times == EntryFileTimes::FromEntry)
             SetFileTimesFromDos(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.Get()))), info.dosDate);
-        }
         if (!written)
             return false;
         if (std::fclose(file.Release()) != 0)

@@ -23,8 +23,6 @@ constexpr const char* kUnitFormats[] = {
     "%u.%u YB",
 };
 
-CString Message(UINT id) { return LoadResourceString(AfxGetResourceHandle(), id); }
-
 CheckResult Record(CheckReport& report, CheckResult verdict)
 {
     if (verdict > report.verdict)
@@ -76,11 +74,11 @@ CheckResult ProbeOS(CheckReport& report)
     const CheckResult verdict = OSKindVerdict(kind);
     CString name;
     GetOSName(kind, name);
-    report.rows.push_back(
-        { "OS", name + Message(fw::IsRunningOnWow64() ? IDS_OS_64BIT : IDS_OS_32BIT), MarkOf(verdict) });
+    report.rows.push_back({ "OS",
+        name + LoadResourceString(fw::IsRunningOnWow64() ? IDS_OS_64BIT : IDS_OS_32BIT), MarkOf(verdict) });
     if (verdict != CHECK_OK) {
-        report.messages.Add(Message(IDS_OS_NOT_GUARANTEED));
-        report.messages.Add(Message(IDS_OS_SUPPORTED_LIST));
+        report.messages.Add(LoadResourceString(IDS_OS_NOT_GUARANTEED));
+        report.messages.Add(LoadResourceString(IDS_OS_SUPPORTED_LIST));
     }
     return Record(report, verdict);
 }
@@ -93,8 +91,8 @@ CheckResult ProbeDisk(CheckReport& report)
     // Without an answer the row says so, as the OpenGL rows do.
     const CString information = ::GetDiskFreeSpaceExA(windows, &available, nullptr, nullptr)
         ? FormatByteSize(available.QuadPart)
-        : Message(IDS_ACQUIRE_FAILED);
-    report.rows.push_back({ Message(IDS_DISK_CAPACITY), information });
+        : LoadResourceString(IDS_ACQUIRE_FAILED);
+    report.rows.push_back({ LoadResourceString(IDS_DISK_CAPACITY), information });
     return Record(report, CHECK_OK);
 }
 
@@ -102,15 +100,15 @@ CheckResult ProbeOpenGL(HWND testWindow, CheckReport& report)
 {
     CString vendor, renderer, version;
     if (!GetOpenGLInfo(testWindow, vendor, renderer, version))
-        vendor = renderer = version = Message(IDS_ACQUIRE_FAILED);
+        vendor = renderer = version = LoadResourceString(IDS_ACQUIRE_FAILED);
     const CheckResult verdict = IsOpenGL3OrLater(version) ? CHECK_OK : CHECK_BLOCKED;
-    report.rows.push_back({ Message(IDS_GL_VENDOR), vendor });
-    report.rows.push_back({ Message(IDS_GL_RENDERER), renderer });
-    report.rows.push_back({ Message(IDS_GL_VERSION), version, MarkOf(verdict) });
+    report.rows.push_back({ LoadResourceString(IDS_GL_VENDOR), vendor });
+    report.rows.push_back({ LoadResourceString(IDS_GL_RENDERER), renderer });
+    report.rows.push_back({ LoadResourceString(IDS_GL_VERSION), version, MarkOf(verdict) });
     if (verdict != CHECK_OK) {
-        report.messages.Add(Message(IDS_GL_INSUFFICIENT));
-        report.messages.Add(Message(IDS_GL_ADAPTER_TOO_OLD));
-        report.messages.Add(Message(IDS_GL_DRIVER_OLD));
+        report.messages.Add(LoadResourceString(IDS_GL_INSUFFICIENT));
+        report.messages.Add(LoadResourceString(IDS_GL_ADAPTER_TOO_OLD));
+        report.messages.Add(LoadResourceString(IDS_GL_DRIVER_OLD));
     }
     return Record(report, verdict);
 }

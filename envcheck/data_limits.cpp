@@ -26,12 +26,10 @@ constexpr int kHardLimitHundredMillions = 2;
 constexpr int kWarningLimitHundredMillions = 1;
 constexpr int kMemoryLimitGigabytes = 1;
 
-CString Message(UINT id) { return LoadResourceString(AfxGetResourceHandle(), id); }
-
 CString FormattedMessage(UINT id, int value)
 {
     CString text;
-    text.Format(Message(id), value);
+    text.Format(LoadResourceString(id), value);
     return text;
 }
 
@@ -86,7 +84,7 @@ CheckResult EvaluateDataLimits(
 {
     if (counts.allCount > kPointHardLimit) {
         if (messages) {
-            messages->Add(Message(IDS_32BIT_CANNOT_START));
+            messages->Add(LoadResourceString(IDS_32BIT_CANNOT_START));
             messages->Add(FormattedMessage(IDS_32BIT_POINT_LIMIT, kHardLimitHundredMillions));
         }
         return CHECK_BLOCKED;
@@ -97,11 +95,11 @@ CheckResult EvaluateDataLimits(
     if (!manyPoints && !otherData && !lowMemory)
         return CHECK_OK;
     if (messages) {
-        messages->Add(Message(IDS_32BIT_UNSTABLE));
+        messages->Add(LoadResourceString(IDS_32BIT_UNSTABLE));
         if (manyPoints)
             messages->Add(FormattedMessage(IDS_32BIT_POINT_LIMIT, kWarningLimitHundredMillions));
         if (otherData)
-            messages->Add(Message(IDS_32BIT_MESH_OR_IMAGE));
+            messages->Add(LoadResourceString(IDS_32BIT_MESH_OR_IMAGE));
         if (lowMemory)
             messages->Add(FormattedMessage(IDS_32BIT_MEMORY_LIMIT, kMemoryLimitGigabytes));
     }

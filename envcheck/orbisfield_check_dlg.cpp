@@ -16,8 +16,6 @@ constexpr COLORREF kWarningRowColour = RGB(255, 128, 0);
 constexpr COLORREF kAllClearColour = RGB(0, 5, 255);
 constexpr COLORREF kProblemColour = RGB(255, 5, 0);
 
-CString Message(UINT id) { return LoadResourceString(AfxGetResourceHandle(), id); }
-
 } // namespace
 
 CORBISFIELDCheckDlg::CORBISFIELDCheckDlg()
@@ -32,36 +30,28 @@ CORBISFIELDCheckDlg::~CORBISFIELDCheckDlg() = default;
 
 void CORBISFIELDCheckDlg::SetProfilePath(const char* path) { m_strProfilePath = path; }
 
-CheckResult CORBISFIELDCheckDlg::CheckOS()
+template <typename Probe> CheckResult CORBISFIELDCheckDlg::ProbeAndDraw(Probe probe)
 {
     CheckReport report;
-    ProbeOS(report);
+    probe(report);
     DrawReport(report);
     return report.verdict;
 }
 
-CheckResult CORBISFIELDCheckDlg::CheckDisk()
-{
-    CheckReport report;
-    ProbeDisk(report);
-    DrawReport(report);
-    return report.verdict;
-}
+CheckResult CORBISFIELDCheckDlg::CheckOS() { return ProbeAndDraw(ProbeOS); }
+
+CheckResult CORBISFIELDCheckDlg::CheckDisk() { return ProbeAndDraw(ProbeDisk); }
 
 CheckResult CORBISFIELDCheckDlg::CheckOpenGL(CWnd* pTestWnd)
 {
-    CheckReport report;
-    ProbeOpenGL(pTestWnd ? pTestWnd->m_hWnd : nullptr, report);
-    DrawReport(report);
-    return report.verdict;
+    const HWND testWindow = pTestWnd ? pTestWnd->m_hWnd : nullptr;
+    return ProbeAndDraw([testWindow](CheckReport& report) { ProbeOpenGL(testWindow, report); });
 }
 
 CheckResult CORBISFIELDCheckDlg::CheckDataLimits()
 {
-    CheckReport report;
-    ProbeDataLimits(m_bWin32 != 0, m_strProfilePath, report);
-    DrawReport(report);
-    return report.verdict;
+    return ProbeAndDraw(
+        [this](CheckReport& report) { ProbeDataLimits(m_bWin32 != 0, m_strProfilePath, report); });
 }
 
 void CORBISFIELDCheckDlg::DrawReport(const CheckReport& report)
@@ -115,9 +105,9 @@ BOOL CORBISFIELDCheckDlg::OnInitDialog()
     // The header is hidden by the control's style; the columns only give the two widths.
     RECT client {};
     m_listInfo.GetClientRect(&client);
-    m_listInfo.InsertColumn(0, Message(IDS_COLUMN_TITLE), LVCFMT_LEFT);
+    m_listInfo.InsertColumn(0, LoadResourceString(IDS_COLUMN_TITLE), LVCFMT_LEFT);
     m_listInfo.SetColumnWidth(0, kTitleColumnWidth);
-    m_listInfo.InsertColumn(1, Message(IDS_COLUMN_INFORMATION), LVCFMT_LEFT);
+    m_listInfo.InsertColumn(1, LoadResourceString(IDS_COLUMN_INFORMATION), LVCFMT_LEFT);
     m_listInfo.SetColumnWidth(1, static_cast<short>(client.right - client.left - kTitleColumnWidth));
     m_listInfo.SetExtendedStyle(m_listInfo.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
 
@@ -144,7 +134,7 @@ BOOL CORBISFIELDCheckDlg::OnInitDialog()
 void CORBISFIELDCheckDlg::FillMessageList()
 {
     if (m_arrMessages.IsEmpty()) {
-        m_listMessage.AddString(Message(IDS_ENVIRONMENT_OK));
+        m_listMessage.AddString(LoadResourceString(IDS_ENVIRONMENT_OK));
         m_bAllClear = TRUE;
         return;
     }

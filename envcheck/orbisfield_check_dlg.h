@@ -53,4 +53,6 @@ private:
 
     // With a window: the report's rows at the end of the list, its messages after the collected ones.
     void DrawReport(const CheckReport& report);
+    // Runs one probe on a report of its own, draws it and returns its verdict.
+    template <typename Probe> CheckResult ProbeAndDraw(Probe probe);
 };

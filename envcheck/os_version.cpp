@@ -179,5 +179,5 @@ void GetOSName(OSKind kind, CString& name)
     if (index < std::size(kFixedNames) && kFixedNames[index])
         name = kFixedNames[index];
     else
-        name = LoadResourceString(AfxGetResourceHandle(), MessageOfKind(kind));
+        name = LoadResourceString(MessageOfKind(kind));
 }

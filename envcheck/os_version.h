@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-// Which Windows the launcher runs on. The values number the report's table of Windows names.
+// The kinds of Windows the launcher tells apart. The values number the report's table of Windows names.
 enum class OSKind : int {
     FormerWindows = 0,
     Windows2000 = 1,
@@ -28,8 +28,6 @@ enum class OSKind : int {
     UnknownWindows = 30,
 };
 
-// Which Windows the launcher runs on, from the system's version queries.
-
 // Fills `record` from ntdll's RtlGetVersion, which, unlike GetVersionExA, is not shimmed by the
 // program's compatibility manifest. False, with `record` untouched, when ntdll or the function is missing.
 bool GetRtlVersion(OSVERSIONINFOEXA& record);
@@ -45,8 +43,6 @@ OSKind ClassifyOSVersion(const OSVERSIONINFOA& basic, const OSVERSIONINFOEXA& ex
 // the viewer; nothing else may.
 CheckResult OSKindVerdict(OSKind kind);
 
-// The display name of an OS kind, as the report's OS row shows it.
-
-// The names of former, unknown and out-of-range kinds come from the message catalogue of the resource
-// module; the others are fixed texts.
+// The display name of an OS kind, as the report's OS row shows it. The names of former, unknown and
+// out-of-range kinds come from the message catalogue of the resource module; the others are fixed texts.
 void GetOSName(OSKind kind, CString& name);

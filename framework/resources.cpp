@@ -108,6 +108,8 @@ CString LoadResourceString(HMODULE module, UINT id)
     return ToThreadCodePage(block + entry + 1, block[entry]);
 }
 
+CString LoadResourceString(UINT id) { return LoadResourceString(AfxGetResourceHandle(), id); }
+
 namespace fw {
 UniqueModule LoadSatelliteResourceModule(const std::wstring& executablePath)
 {

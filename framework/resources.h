@@ -28,6 +28,9 @@ void SetInstanceHandle(HINSTANCE instance);
 // the thread's user-interface language; empty if the module holds no such text.
 CString LoadResourceString(HMODULE module, UINT id);
 
+// The same from the resource module, where every text of the user interface comes from.
+CString LoadResourceString(UINT id);
+
 // Satellite resource modules: "<executable path without extension><LNG>.dll" beside the executable,
 // where LNG is the three-letter abbreviation of a user-interface language ("JPN", "ENU", ...) or "LOC".
 namespace fw {

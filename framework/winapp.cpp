@@ -48,10 +48,7 @@ int AfxMessageBox(const char* text, UINT type)
     return ::MessageBoxA(::GetActiveWindow(), text, app ? app->m_strAppName.GetString() : nullptr, type);
 }
 
-int AfxMessageBox(UINT idPrompt, UINT type)
-{
-    return AfxMessageBox(LoadResourceString(AfxGetResourceHandle(), idPrompt), type);
-}
+int AfxMessageBox(UINT idPrompt, UINT type) { return AfxMessageBox(LoadResourceString(idPrompt), type); }
 
 namespace {
 

@@ -55,7 +55,7 @@ BOOL COFViewOpenDlg::OnInitDialog()
 
     // The template has no system-menu style; the item goes into whatever menu the platform gives.
     if (const HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE))
-        AppendAboutItem(systemMenu, kAboutCommand, LoadResourceString(AfxGetResourceHandle(), IDS_ABOUTBOX));
+        AppendAboutItem(systemMenu, kAboutCommand, LoadResourceString(IDS_ABOUTBOX));
 
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));

@@ -2,22 +2,29 @@
 
 namespace uidriver {
 
-LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Timeout timeout)
+namespace {
+
+// The answer of SendMessageTimeoutA or SendMessageTimeoutW, or 0 when the window did not answer in time.
+template <typename SendTimeout>
+LRESULT SendWithin(SendTimeout send, HWND window, UINT message, WPARAM wParam, LPARAM lParam, Timeout timeout)
 {
     DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG,
-            static_cast<UINT>(Scaled(timeout).count()), &result))
+    if (!send(window, message, wParam, lParam, SMTO_ABORTIFHUNG, static_cast<UINT>(Scaled(timeout).count()),
+            &result))
         return 0;
     return static_cast<LRESULT>(result);
 }
 
+} // namespace
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Timeout timeout)
+{
+    return SendWithin(::SendMessageTimeoutA, window, message, wParam, lParam, timeout);
+}
+
 LRESULT SendWide(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Timeout timeout)
 {
-    DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG,
-            static_cast<UINT>(Scaled(timeout).count()), &result))
-        return 0;
-    return static_cast<LRESULT>(result);
+    return SendWithin(::SendMessageTimeoutW, window, message, wParam, lParam, timeout);
 }
 
 bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
