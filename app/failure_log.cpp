@@ -59,6 +59,8 @@ std::string ErrorLine(const RunFailure& failure)
         return "error: Win32 " + code + " " + SystemErrorText(failure.code);
     case ErrorSource::Zip:
         return "error: zip " + code + " " + ZipErrorText(failure.code);
+    case ErrorSource::Name:
+        return std::string("error: name ") + NameProblemText(static_cast<NameProblem>(failure.code));
     case ErrorSource::None:
         break;
     }
@@ -77,7 +79,8 @@ std::string DateLine(const SYSTEMTIME& when)
 
 RunFailure FromExtraction(const ExtractionFailure& failure)
 {
-    return { ExtractionStepText(failure.step), failure.entry, failure.source, failure.code };
+    return { ExtractionStepText(failure.step), failure.entry, failure.source, failure.code,
+        failure.clashesWith };
 }
 
 std::string FailureLogText(const RunFailure& failure, const SYSTEMTIME& when)
@@ -88,6 +91,8 @@ std::string FailureLogText(const RunFailure& failure, const SYSTEMTIME& when)
     text += std::string("step: ") + failure.step + "\r\n";
     if (failure.entry && *failure.entry)
         text += "entry: " + Utf8FromAnsi(failure.entry) + "\r\n";
+    if (failure.clashesWith && *failure.clashesWith)
+        text += "same name as: " + Utf8FromAnsi(failure.clashesWith) + "\r\n";
     const std::string error = ErrorLine(failure);
     if (!error.empty())
         text += error + "\r\n";

@@ -15,6 +15,8 @@ struct RunFailure {
     const char* entry = "";
     ErrorSource source = ErrorSource::None;
     long code = 0;
+    // An earlier entry whose name Windows takes for the same file or folder as `entry`'s; empty when none.
+    const char* clashesWith = "";
 };
 
 RunFailure FromExtraction(const ExtractionFailure& failure);

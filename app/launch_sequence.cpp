@@ -188,7 +188,10 @@ bool LaunchSequence::PrepareExtractionFolder()
     m_marker.Create(m_extractionFolder);
     m_destination = m_extractionFolder;
     AppendSeparator(m_destination);
-    if (m_useWin32Viewer)
+    // The whole directory is checked before anything is written: a package that cannot become a Windows
+    // tree gets nothing extracted, its data profile included.
+    m_entryCount = CheckPackageDirectory(m_packagePath, m_directoryFailure);
+    if (m_useWin32Viewer && m_entryCount != 0)
         m_profilePath = ExtractProfile(m_packagePath, m_destination);
     return true;
 }
@@ -202,12 +205,12 @@ void LaunchSequence::ExtractAndLaunch()
         return;
     m_progress.ShowWindow(SW_SHOW);
 
-    const int total = CountPackageEntries(m_packagePath);
-    if (total == 0) {
-        ReportFailure(IDS_EXTRACTION_FAILED, { ExtractionStepText(ExtractionStep::OpenPackage) });
+    if (m_entryCount == 0) {
+        ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(m_directoryFailure));
         return;
     }
-    ExtractionJob job { 0, 0, total, m_packagePath, m_destination, &m_progress.m_bCancel, kPackagePassword };
+    ExtractionJob job { 0, 0, m_entryCount, m_packagePath, m_destination, &m_progress.m_bCancel,
+        kPackagePassword };
     const bool extractedWhole = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
     if (m_progress.m_bCancel != 0)
         return;

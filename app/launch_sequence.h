@@ -5,6 +5,7 @@
 // must know of is shown in a message box and ends the run.
 #include "app/failure_log.h"
 #include "app/leftover_reclaim.h"
+#include "archive/entry_extraction.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
 #include "framework/winapp.h"
@@ -58,6 +59,9 @@ private:
     CString m_destination;
     // Where the 32-bit viewer's data profile was extracted to, for the environment check; else empty.
     CString m_profilePath;
+    // The package's entries, once its directory proved to make a Windows tree; else 0, and the reason.
+    int m_entryCount = 0;
+    ExtractionFailure m_directoryFailure;
     // Lives until the run ends, after the extraction folder is deleted.
     COFViewOpenDlg m_progress;
 };

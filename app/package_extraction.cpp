@@ -1,5 +1,6 @@
 #include "app/package_extraction.h"
 
+#include "archive/package_directory.h"
 #include "archive/zip_io_ex.h"
 #include "framework/message_pump.h"
 #include "framework/unique_handle.h"
@@ -61,14 +62,10 @@ bool StartWorker(ExtractionJob& job, fw::UniqueKernelHandle& worker)
 
 } // namespace
 
-int CountPackageEntries(const CString& packagePath)
+int CheckPackageDirectory(const CString& packagePath, ExtractionFailure& failure)
 {
-    skZipIOEx zip;
-    if (!zip.Open(packagePath))
-        return 0;
-    const int count = zip.GetEntryCount();
-    zip.Close();
-    return count;
+    const PackageDirectory directory = ReadPackageDirectory(packagePath);
+    return directory.FirstProblem(failure) ? 0 : static_cast<int>(directory.records.size());
 }
 
 void ExtractPackageEntries(ExtractionJob& job)

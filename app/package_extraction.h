@@ -29,8 +29,10 @@ struct ExtractionJob {
     ExtractionFailure firstFailure = {};
 };
 
-// Number of entries in the package; 0 when it cannot be opened or has none.
-int CountPackageEntries(const CString& packagePath);
+// The package's entries, counted by one walk of its whole directory, when every name there can become a
+// file or folder of its own in a Windows folder; 0 with the first reason otherwise (also for a package
+// that cannot be opened or has no entries).
+int CheckPackageDirectory(const CString& packagePath, ExtractionFailure& failure);
 
 // Extracts the job's entries on one OpenMP parallel region of the default team size, this thread its
 // master; returns when every thread of it has finished.

@@ -17,21 +17,6 @@ namespace {
 
 using fw::UniqueStdFile;
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Windows drops trailing dots and spaces from a path component, so ".. " and "..." can mean "..".
-bool IsParentReference(const char* component, int length)
-{
-    int dots = 0;
-    for (int i = 0; i < length; ++i) {
-        if (component[i] == '.')
-            ++dots;
-        else if (component[i] != ' ')
-            return false;
-    }
-    return dots >= 2;
-}
-
 // The system's error behind the C library's last failed file call. The run time keeps it apart from
 // GetLastError, which its own clean-up may overwrite. A write that stored less than it was given without
 // a system error met a full disk (Wine's writes end so).
@@ -76,25 +61,6 @@ bool CopyEntryData(unzFile reader, const char* password, const unz_file_info64& 
 
 } // namespace
 
-bool IsSafeEntryName(const char* name, unsigned long storedLength)
-{
-    if (!name || storedLength >= static_cast<unsigned long>(kEntryNameBufferSize))
-        return false;
-    if (name[0] == '\\' || (IsLetter(name[0]) && name[1] == ':'))
-        return false;
-    const int length = static_cast<int>(std::strlen(name));
-    int start = 0;
-    while (start <= length) {
-        int end = fw::mbcs::FindFirst(name, length, '\\', start);
-        if (end < 0)
-            end = length;
-        if (IsParentReference(name + start, end - start))
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 const char* ExtractionStepText(ExtractionStep step)
 {
     switch (step) {
@@ -104,10 +70,14 @@ const char* ExtractionStepText(ExtractionStep step)
         return "start the extraction";
     case ExtractionStep::OpenPackage:
         return "open the package";
+    case ExtractionStep::ReadDirectory:
+        return "read the package's directory to its end";
     case ExtractionStep::ReadRecord:
         return "read the entry's directory record";
     case ExtractionStep::CheckName:
         return "accept the entry's name";
+    case ExtractionStep::ClashingName:
+        return "accept the entry's name beside the other entries'";
     case ExtractionStep::MakeFolders:
         return "make the entry's folders";
     case ExtractionStep::MakeFile:
@@ -129,6 +99,8 @@ const char* ExtractionStepText(ExtractionStep step)
 const char* ZipErrorText(long code)
 {
     switch (code) {
+    case kNameOutsideCodePage:
+        return "name not in the system's code page";
     case UNZ_END_OF_LIST_OF_FILE:
         return "end of the list of entries";
     case UNZ_PARAMERROR:
@@ -158,8 +130,9 @@ bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_inf
     const CString& name, const char* folder, EntryFileTimes times, ExtractionFailure& failure)
 {
     ::lstrcpynA(failure.entry, name, kEntryNameBufferSize);
-    if (!IsSafeEntryName(name, info.size_filename))
-        return Fail(failure, ExtractionStep::CheckName);
+    const NameProblem problem = CheckEntryName(name, info.size_filename);
+    if (problem != NameProblem::None)
+        return Fail(failure, ExtractionStep::CheckName, ErrorSource::Name, static_cast<long>(problem));
     const CString outputPath = CString(folder) + name;
     const bool foldersMade = CreatePathFolders(outputPath);
     if (fw::mbcs::EndsWith(name, name.GetLength(), '\\'))

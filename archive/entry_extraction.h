@@ -1,19 +1,11 @@
 #pragma once
 // One entry of a package written to disk: the check of its name, the record of why it failed, and
 // the routine both skZipIO and skZipIOEx extract with.
+#include "archive/entry_names.h"
 #include "framework/cstring.h"
 
 #include <windows.h>
 #include <unzip.h>
-
-// Entry names from a package end up inside a destination folder; names that would lead elsewhere, or that
-// do not fit the 260-byte name buffer whole, are refused.
-
-// The name buffer entry names are read into, terminator included.
-inline constexpr int kEntryNameBufferSize = 260;
-
-// `name` is the converted name (every "/" already "\"); `storedLength` the length the archive gives for it.
-bool IsSafeEntryName(const char* name, unsigned long storedLength);
 
 // Why an extraction did not reach the disk whole: the step that failed, the entry at fault and the error
 // the system or the zip library gave. Plain data, so that an extraction thread can hand it over without
@@ -22,8 +14,10 @@ enum class ExtractionStep {
     None,
     StartWorker,
     OpenPackage,
+    ReadDirectory,
     ReadRecord,
     CheckName,
+    ClashingName,
     MakeFolders,
     MakeFile,
     OpenData,
@@ -33,7 +27,8 @@ enum class ExtractionStep {
     WriteData,
 };
 
-enum class ErrorSource { None, Win32, Zip };
+// Name: the code is a NameProblem.
+enum class ErrorSource { None, Win32, Zip, Name };
 
 struct ExtractionFailure {
     ExtractionStep step = ExtractionStep::None;
@@ -41,6 +36,8 @@ struct ExtractionFailure {
     long code = 0;
     // The entry's name as the package records it (with "\" separators); empty when no entry is at fault.
     char entry[kEntryNameBufferSize] = {};
+    // The earlier entry whose name names the same file or folder as `entry`'s; empty when none does.
+    char clashesWith[kEntryNameBufferSize] = {};
 };
 
 // A short English phrase for the step, for the failure log.

@@ -1,12 +1,12 @@
 #include "archive/path_functions.h"
 
 #include "framework/mbcs.h"
+#include "framework/unique_handle.h"
 
 #include <windows.h>
 #include <zlib.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,10 +57,6 @@ bool MakeFolder(const char* folder)
     ::SetLastError(error);
     return false;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 } // namespace
 
@@ -132,15 +128,15 @@ int ComputeFileCrc(const char* path, std::uint32_t& crc)
 {
     constexpr std::size_t kBlock = 16384;
     crc = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    const fw::UniqueStdFile file(std::fopen(path, "rb"));
     if (!file)
         return -1;
     std::vector<unsigned char> buffer(kBlock);
     uLong running = crc32(0L, Z_NULL, 0);
     int result = 0;
     for (;;) {
-        const std::size_t read = std::fread(buffer.data(), 1, kBlock, file.get());
-        if (read < kBlock && !std::feof(file.get())) {
+        const std::size_t read = std::fread(buffer.data(), 1, kBlock, file.Get());
+        if (read < kBlock && !std::feof(file.Get())) {
             std::printf("error in reading %s\n", path);
             result = -1;
         }

@@ -52,16 +52,6 @@ int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name)
     return UNZ_OK;
 }
 
-int CountEntries(unzFile reader)
-{
-    if (!reader || unzGoToFirstFile(reader) != UNZ_OK)
-        return 0;
-    int count = 1;
-    while (unzGoToNextFile(reader) != UNZ_END_OF_LIST_OF_FILE)
-        ++count;
-    return count;
-}
-
 EntryCopy CopyCurrentEntry(unzFile reader, const char* password, ZPOS64_T size,
     const std::function<bool(const char* data, unsigned size)>& write, int* zipStatus)
 {

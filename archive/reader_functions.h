@@ -15,10 +15,6 @@ inline constexpr int kNameOutsideCodePage = -1000;
 // kNameOutsideCodePage.
 int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name);
 
-// 0 when the first entry cannot be reached, else 1 plus the steps to the next entry that do not answer
-// the end of the list (a record that cannot be read counts, then ends the walk).
-int CountEntries(unzFile reader);
-
 enum class EntryCopy { NotOpened, Complete, ReadFailed, WriteFailed, CrcMismatch };
 
 // Opens the current entry (with the password unless it is empty), hands its data to `write` in blocks

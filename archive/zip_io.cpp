@@ -1,5 +1,6 @@
 #include "archive/zip_io.h"
 
+#include "archive/zip_end_records.h"
 #include "archive/zip_io_state.h"
 #include "framework/mbcs.h"
 
@@ -119,10 +120,24 @@ long ZCALLBACK SeekOperation(voidpf opaque, voidpf stream, ZPOS64_T offset, int 
     return -1;
 }
 
-int ZCALLBACK CloseOperation(voidpf opaque, voidpf)
+// A finished archive gets the end records its entry count needs before its stream closes.
+int ZCALLBACK CloseOperation(voidpf opaque, voidpf stream)
 {
-    StateOf(opaque).owner->IoClose();
-    return 0;
+    skZipIOState& state = StateOf(opaque);
+    int status = 0;
+    if (state.finishingArchive) {
+        try {
+            AddZip64EndRecords(*StreamOf(stream), state.entriesOpened);
+        } catch (const CFileException& e) {
+            NoteArchiveError(opaque, static_cast<DWORD>(e.m_lOsError));
+            status = -1;
+        } catch (...) {
+            NoteArchiveError(opaque, 0);
+            status = -1;
+        }
+    }
+    state.owner->IoClose();
+    return status;
 }
 
 int ZCALLBACK TestErrorOperation(voidpf, voidpf) { return 0; }
@@ -135,7 +150,8 @@ bool FlagsForMode(int mode, unsigned& flags)
     else if (mode & ZLIB_FILEFUNC_MODE_EXISTING)
         flags = CFile::modeReadWrite;
     else if (mode & ZLIB_FILEFUNC_MODE_CREATE)
-        flags = CFile::modeCreate | CFile::modeWrite;
+        // Read as well: the end records are completed from what the zip library wrote last.
+        flags = CFile::modeCreate | CFile::modeReadWrite;
     else
         return false;
     return true;

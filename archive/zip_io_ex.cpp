@@ -1,6 +1,7 @@
 #include "archive/zip_io_ex.h"
 
 #include "archive/entry_extraction.h"
+#include "archive/package_directory.h"
 #include "archive/reader_functions.h"
 
 #include "framework/cstring.h"
@@ -9,6 +10,7 @@
 
 struct skZipIOExState {
     unzFile reader = nullptr;
+    CString packagePath;
     CString password;
     // Number of the entry the reader stands on; -1 when not known.
     int current = -1;
@@ -40,6 +42,7 @@ bool skZipIOEx::Open(const char* packagePath)
 {
     Close();
     state_->reader = unzOpen64(packagePath);
+    state_->packagePath = packagePath;
     state_->current = -1;
     return state_->reader != nullptr;
 }
@@ -47,7 +50,7 @@ bool skZipIOEx::Open(const char* packagePath)
 int skZipIOEx::GetEntryCount()
 {
     state_->current = -1;
-    return CountEntries(state_->reader);
+    return ReadPackageDirectory(state_->reader, ReadDirectoryExtent(state_->packagePath)).CountedRecords();
 }
 
 void skZipIOEx::Close()

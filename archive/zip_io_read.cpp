@@ -1,4 +1,5 @@
 #include "archive/entry_extraction.h"
+#include "archive/package_directory.h"
 #include "archive/reader_functions.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_state.h"
@@ -6,11 +7,16 @@
 #include <stdexcept>
 
 // skZipIO read side: opening, walking and listing an archive.
-bool WalkedWholeDirectory(unzFile reader, unsigned long walked)
+namespace {
+
+// The directory of the open archive, bounded by its extent when the archive was opened by its path.
+PackageDirectory ReadDirectory(const skZipIOState& state)
 {
-    unz_global_info info {};
-    return unzGetGlobalInfo(reader, &info) == UNZ_OK && info.number_entry == walked;
+    return ReadPackageDirectory(
+        state.reader, state.archivePath.IsEmpty() ? std::nullopt : ReadDirectoryExtent(state.archivePath));
 }
+
+} // namespace
 
 bool skZipIO::UnzipStream(CFile* archive, const char* folder)
 {
@@ -34,6 +40,7 @@ bool skZipIO::OpenUnzipStream(CFile* archive)
 {
     CloseUnzip();
     state_->stream = archive;
+    state_->archivePath.Empty();
     state_->reader = unzOpen2_64(nullptr, &state_->fileOperations);
     return state_->reader != nullptr;
 }
@@ -41,6 +48,7 @@ bool skZipIO::OpenUnzipStream(CFile* archive)
 bool skZipIO::OpenUnzip(const char* archivePath)
 {
     CloseUnzip();
+    state_->archivePath = archivePath;
     state_->reader = unzOpen64(archivePath);
     return state_->reader != nullptr;
 }
@@ -53,17 +61,18 @@ void skZipIO::CloseUnzip()
     state_->stream = nullptr;
 }
 
-int skZipIO::GetEntryCount() { return CountEntries(state_->reader); }
+int skZipIO::GetEntryCount() { return ReadDirectory(*state_).CountedRecords(); }
 
 bool skZipIO::GetEntryNames(CStringArray& names)
 {
     names.RemoveAll();
-    if (!GoToFirstEntry())
-        return false;
-    do
-        names.Add(GetCurrentName());
-    while (GoToNextEntry());
-    return WalkedWholeDirectory(state_->reader, static_cast<unsigned long>(names.GetSize()));
+    const PackageDirectory directory = ReadDirectory(*state_);
+    for (const DirectoryRecord& record : directory.records) {
+        if (record.status != UNZ_OK)
+            return false;
+        names.Add(record.name);
+    }
+    return directory.end == DirectoryEnd::Whole && !directory.records.empty();
 }
 
 bool skZipIO::GoToFirstEntry()
@@ -118,16 +127,21 @@ bool skZipIO::ExtractEntry(const char* entryName, const char* folder)
 
 bool skZipIO::ExtractAllEntries(const char* folder)
 {
-    // An archive without a reachable entry (a cut-off end record reads as an empty one) is no success.
-    if (!GoToFirstEntry())
+    // Nothing is written unless the whole directory makes a tree; an archive without a reachable entry
+    // (a cut-off end record reads as an empty one) is no success.
+    ExtractionFailure failure;
+    const PackageDirectory directory = ReadDirectory(*state_);
+    if (directory.FirstProblem(failure))
         return false;
-    unsigned long walked = 0;
-    do {
+    for (const DirectoryRecord& record : directory.records) {
+        if (unzGoToFilePos64(state_->reader, &record.position) != UNZ_OK)
+            return false;
+        state_->currentInfo = record.info;
+        state_->currentName = record.name;
         if (!ExtractCurrent(folder))
             return false;
-        ++walked;
-    } while (GoToNextEntry());
-    return WalkedWholeDirectory(state_->reader, walked);
+    }
+    return true;
 }
 
 bool skZipIO::ExtractCurrentToStream(CFile* target)

@@ -18,6 +18,7 @@ struct skZipIOState {
     std::unique_ptr<CFile> ownedStream; // set when the table opened the stream itself
     CString currentName;
     unzFile reader = nullptr;
+    CString archivePath; // of a reader opened by path; empty for a stream
     unz_file_info64 currentInfo {};
     zipFile writer = nullptr;
     zip_fileinfo nextInfo {};
@@ -29,13 +30,11 @@ struct skZipIOState {
     int writerCloseStatus
         = ZIP_OK; // of the last CloseZip: an archive that could not be finished is a failure
     skZipIOFailure lastFailure; // the system errors behind the last failed write-side operation
+    std::uint64_t entriesOpened = 0; // by the writer: each one ends in its central directory
+    bool finishingArchive = false; // the writer is being closed: its end records are written
 };
 
 // Opens the writer's next entry, named by the current name, encrypted when a password is set; the CRC
 // gives the encryption header its check byte. `dataSize` is what the entry will hold: Zip64 sizes are
 // written only for an entry that may need them. minizip's status.
 int OpenNewEntry(skZipIOState& state, std::uint32_t crc, std::uint64_t dataSize);
-
-// Whether a walk that reached `walked` entries covered the whole central directory: a record that cannot
-// be read ends a walk early, which must not pass for the end of the list.
-bool WalkedWholeDirectory(unzFile reader, unsigned long walked);

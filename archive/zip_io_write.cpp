@@ -37,6 +37,7 @@ bool skZipIO::OpenZipStream(CFile* archive)
 {
     CloseZip();
     state_->lastFailure = {};
+    state_->entriesOpened = 0;
     state_->stream = archive;
     state_->writer = zipOpen2_64(nullptr, APPEND_STATUS_CREATE, nullptr, &state_->fileOperations);
     return state_->writer != nullptr;
@@ -46,14 +47,18 @@ bool skZipIO::OpenZip(const char* archivePath)
 {
     CloseZip();
     state_->lastFailure = {};
+    state_->entriesOpened = 0;
     state_->writer = zipOpen2_64(archivePath, APPEND_STATUS_CREATE, nullptr, &state_->fileOperations);
     return state_->writer != nullptr;
 }
 
 void skZipIO::CloseZip()
 {
-    if (state_->writer)
+    if (state_->writer) {
+        state_->finishingArchive = true;
         state_->writerCloseStatus = zipClose(state_->writer, nullptr);
+        state_->finishingArchive = false;
+    }
     state_->writer = nullptr;
     state_->stream = nullptr;
 }
@@ -171,8 +176,12 @@ int OpenNewEntry(skZipIOState& state, std::uint32_t crc, std::uint64_t dataSize)
     // Only entries that may need them carry Zip64 records: every other entry is written as it always was.
     const int zip64 = EntryNeedsZip64(dataSize, state.method != 0) ? 1 : 0;
     const char* password = state.password.IsEmpty() ? nullptr : state.password.GetString();
-    return zipOpenNewFileInZip3_64(state.writer, state.currentName, &state.nextInfo, nullptr, 0, nullptr, 0,
-        nullptr, state.method, state.level, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, password, crc, zip64);
+    const int status
+        = zipOpenNewFileInZip3_64(state.writer, state.currentName, &state.nextInfo, nullptr, 0, nullptr, 0,
+            nullptr, state.method, state.level, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, password, crc, zip64);
+    if (status == ZIP_OK)
+        ++state.entriesOpened;
+    return status;
 }
 
 bool skZipIO::AddStream(CFile* source, const char* entryName)

@@ -63,9 +63,11 @@ int main(int argc, char** argv)
         nullptr, ::GetModuleHandleA(nullptr), nullptr));
 
     const double start = bench::Now();
-    const int total = CountPackageEntries(package);
+    ExtractionFailure failure;
+    const int total = CheckPackageDirectory(package, failure);
     if (total == 0) {
-        std::fprintf(stderr, "extract_bench: %s has no entries or cannot be opened\n", package);
+        std::fprintf(
+            stderr, "extract_bench: %s cannot be extracted: %s\n", package, ExtractionStepText(failure.step));
         return 1;
     }
     ::SendMessageA(progress.Get(), PBM_SETRANGE32, 0, total);

@@ -82,4 +82,5 @@ void ExpectLogged(const LoggedReason& reason)
         << "step: " << step->second;
     ExpectLine(*log, "entry", reason.entry);
     ExpectLine(*log, "error", reason.error);
+    ExpectLine(*log, "same name as", reason.sameNameAs);
 }

@@ -25,6 +25,8 @@ struct LoggedReason {
     std::optional<std::string> entry = std::nullopt;
     // How the error line begins; "" for none; nothing: not checked.
     std::optional<std::string> error = std::nullopt;
+    // The earlier entry whose name clashes with the entry's; "" for none; nothing: not checked.
+    std::optional<std::string> sameNameAs = std::nullopt;
 };
 
 // Adds a test failure unless the log is there, dated, versioned, gives the reason and holds no password.

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,7 +47,9 @@ std::vector<HWND> VisibleWindows()
 
 // Runs the launcher, expects the message that the extraction failed, answers it and expects the run to
 // end cleanly: no viewer, no extraction folder, no window left on the screen, the reason in the log.
-void ExpectFailedExtraction(const ViewerPackageBench& bench, const LoggedReason& reason)
+// `atMessage` looks at the disk while the message is up.
+void ExpectFailedExtraction(
+    const ViewerPackageBench& bench, const LoggedReason& reason, const std::function<void()>& atMessage = {})
 {
     ForgetFailureLog();
     const auto windowsBefore = VisibleWindows();
@@ -64,6 +67,8 @@ void ExpectFailedExtraction(const ViewerPackageBench& bench, const LoggedReason&
     ASSERT_NE(box, nullptr) << "the launcher showed no message and "
                             << (ended ? "ended with " + std::to_string(*ended) : std::string("still runs"));
     EXPECT_EQ(uidriver::ReadMessageBox(box).text, kExtractionFailed.Expected());
+    if (atMessage)
+        atMessage();
     EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after OK";
     EXPECT_EQ(launcher.ExitCode(), 0u);
@@ -321,11 +326,54 @@ TEST(PackageFaults, HostileEntryNamesFailWithoutWritingOutside)
                 CString((scratch / "").c_str()));
             const ViewerPackageBench bench(ViewerPackageBench::CopyOf { package });
             const auto before = uidriver::ListTree(bench.WorkingFolder());
-            ExpectFailedExtraction(
-                bench, { { "accept the entry's name" }, name.substr(0, kEntryNameLength), "" });
+            ExpectFailedExtraction(bench,
+                { { "accept the entry's name" }, name.substr(0, kEntryNameLength),
+                    name.size() > kEntryNameLength ? "name 260 bytes" : "name leads outside" });
             EXPECT_EQ(uidriver::ListTree(bench.WorkingFolder()), before);
             for (const std::string& root : { std::string("C:\\"), driveRoot })
                 EXPECT_FALSE(uidriver::FileExists(root + kEscapedName)) << root;
+        });
+    }
+}
+
+const std::vector<std::string> kClashStep { "accept the entry's name beside the other entries'" };
+const std::vector<std::string> kNameStep { "accept the entry's name" };
+
+// Names a ZIP may hold but a Windows folder cannot, in packages made by Info-ZIP
+// (make_windows_name_packages.py): two entries Windows takes for one file or folder, device names,
+// characters no Windows name holds, parts Windows shortens.
+struct WindowsNameCase {
+    const char* package;
+    LoggedReason reason;
+};
+
+const WindowsNameCase kWindowsNameCases[] = {
+    { "same-name", { kClashStep, "data\\dup.bin", "", "data\\dup.bin" } },
+    { "case-only", { kClashStep, "data\\case.bin", "", "data\\Case.bin" } },
+    { "backslash", { kClashStep, "data\\dup.bin", "", "data\\dup.bin" } },
+    { "file-and-folder", { kClashStep, "data\\node\\x.txt", "", "data\\node" } },
+    { "device-aux", { kNameStep, "data\\AUX", "name a Windows device name", "" } },
+    { "device-nul-txt", { kNameStep, "data\\nul.txt", "name a Windows device name", "" } },
+    { "device-com1-log", { kNameStep, "data\\COM1.log", "name a Windows device name", "" } },
+    { "device-with-space", { kNameStep, "data\\con .txt", "name a Windows device name", "" } },
+    { "reserved-colon", { kNameStep, "data\\a:b.txt", "name a character", "" } },
+    { "reserved-control", { kNameStep, "data\\tab\tname.txt", "name a character", "" } },
+    { "trailing-dot", { kNameStep, "data\\name.", "name a part ending", "" } },
+    { "trailing-space", { kNameStep, "data\\folder \\x.txt", "name a part ending", "" } },
+};
+
+TEST(PackageFaults, NamesNoWindowsFolderHoldsFailBeforeAnythingIsWritten)
+{
+    CaseTally tally("names no Windows folder holds");
+    for (const WindowsNameCase& c : kWindowsNameCases) {
+        tally.Run(c.package, [&] {
+            const ViewerPackageBench bench(
+                ViewerPackageBench::CopyOf { std::string(WINDOWS_NAME_PACKAGES "\\") + c.package + ".qpk" });
+            // While the message is up the extraction folder holds only the run's own marker.
+            ExpectFailedExtraction(bench, c.reason, [&] {
+                EXPECT_EQ(bench.TemporaryContents(),
+                    (std::vector<std::string> { "tempPath\\", "tempPath\\OFViewOpen.run" }));
+            });
         });
     }
 }

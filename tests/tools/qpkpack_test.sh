@@ -82,6 +82,16 @@ for case in "flipped byte:flipped.qpk::qpkpack: ORBIS-FIELDView.exe: " \
     expect "--test, $what: writes nothing" test "$(snapshot "$work/t")" = "$before"
 done
 
+# A package made elsewhere with names no Windows folder holds: --test reports each one.
+mkdir -p "$work/elsewhere/data"
+for name in AUX Case.bin case.bin; do echo "$name" >"$work/elsewhere/data/$name"; done
+(cd "$work/elsewhere" && zip -q -D -P "$PACKAGE_PASSWORD" "$work/t/windows-names.qpk" data/*)
+run "$work/t" --test windows-names.qpk
+expect "--test, names no Windows folder holds: exits 1 (got $code)" test "$code" -eq 1
+expect "--test reports a device name" said 'data\AUX: the launcher refuses this name: a Windows device name'
+expect "--test reports names that differ only in case" said "Windows takes it for the same file or folder as"
+expect "--test counts both" said "2 of 3 entries have problems"
+
 # A name flagged UTF-8 is read in the ANSI code page: Japanese names pass in code page 932 and are refused
 # in code page 1252, as the launcher would refuse them there.
 utf8_name=$(printf '\xe5\x90\x8d\xe5\x89\x8d.txt') # two kanji, "name"
@@ -93,6 +103,22 @@ for case in "ja_JP.UTF-8:0" "en_US.UTF-8:1"; do
     expect "--test, a UTF-8 name under $locale: exits $exit_code (got $code)" test "$code" -eq "$exit_code"
 done
 expect "--test, a UTF-8 name the code page cannot spell: says so" said "flagged UTF-8"
+
+# Inputs that would give names the launcher refuses: refused at packing, the files named, no package.
+mkdir -p "$work/inputs/one" "$work/inputs/two" "$work/inputs/device" "$work/d"
+echo one >"$work/inputs/one/Same.txt"
+echo two >"$work/inputs/two/same.txt"
+echo device >"$work/inputs/device/aux.txt"
+inputs=$(printf 'Z:%s' "${work//\//\\}")\\inputs
+run "$work/d" "$inputs\\one" "$inputs\\two"
+expect "two inputs of one entry name: exit 1 (got $code)" test "$code" -eq 1
+expect "two inputs of one entry name: both files named" \
+    said "inputs\\two\\same.txt': its entry name 'same.txt' names the same file or folder on Windows as the one of '$inputs\\one\\Same.txt'"
+expect "two inputs of one entry name: no package" no_package_in "$work/d"
+run "$work/d" "$inputs\\device"
+expect "a device name: exit 1 (got $code)" test "$code" -eq 1
+expect "a device name: the file named" said "device\\aux.txt': the launcher refuses its entry name 'aux.txt': a Windows device name"
+expect "a device name: no package" no_package_in "$work/d"
 
 # Passwords from the environment and from a file, never from the command line.
 mkdir "$work/b"

@@ -66,17 +66,6 @@ std::uint64_t FileSize(const char* path)
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// The name as the launcher's reader gives it back. No byte of a double-byte character equals "/".
-CString AsRead(CString name)
-{
-    char* text = name.GetBuffer(name.GetLength());
-    for (char* c = text; *c; ++c)
-        if (*c == '/')
-            *c = '\\';
-    name.ReleaseBuffer();
-    return name;
-}
-
 // Where the package as read back differs from what was written; empty when every entry came back whole.
 CString ReadBackDifference(const PackageReport& report, const std::vector<WrittenEntry>& written)
 {
@@ -93,7 +82,7 @@ CString ReadBackDifference(const PackageReport& report, const std::vector<Writte
         const WrittenEntry& wrote = written[i];
         if (!read.problem.IsEmpty())
             return read.name + ": " + read.problem;
-        if (read.name != AsRead(wrote.name) || read.size != wrote.size || read.crc != wrote.crc) {
+        if (read.name != AsLauncherReads(wrote.name) || read.size != wrote.size || read.crc != wrote.crc) {
             difference.Format("'%s' (%llu bytes, CRC-32 %08lx) read back as '%s' (%llu bytes, CRC-32 %08lx)",
                 wrote.name.GetString(), static_cast<unsigned long long>(wrote.size),
                 static_cast<unsigned long>(wrote.crc), read.name.GetString(),

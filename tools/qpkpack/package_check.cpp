@@ -1,23 +1,15 @@
 #include "package_check.h"
 
-#include "archive/entry_extraction.h"
+#include "archive/package_directory.h"
 #include "archive/reader_functions.h"
 
 #include "framework/mbcs.h"
-#include "framework/unique_handle.h"
 
 #include <unzip.h>
 
 #include <algorithm>
 
 namespace {
-
-struct ReaderTraits {
-    using Type = unzFile;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type reader) { unzClose(reader); }
-};
-using UniqueReader = fw::UniqueHandle<ReaderTraits>;
 
 bool IsFolderName(const CString& name) { return fw::mbcs::EndsWith(name, name.GetLength(), '\\'); }
 
@@ -37,16 +29,52 @@ const char* CopyProblem(EntryCopy copy)
     return "cannot be read whole: damaged or truncated data, or another password";
 }
 
-CString EntryProblem(
-    unzFile reader, const unz_file_info64& info, const CString& name, const char* password, ReadDepth depth)
+CString NameRefusal(const PackageDirectory& directory, const DirectoryRecord& record)
 {
-    if (!IsSafeEntryName(name, info.size_filename))
-        return "the launcher refuses this name: it leads outside the extraction folder or is 260 bytes or "
-               "longer";
-    if (depth == ReadDepth::Records || IsFolderName(name))
+    CString problem;
+    if (record.status == kNameOutsideCodePage)
+        problem = "its name is flagged UTF-8 but is not valid UTF-8, or this system's ANSI code page cannot "
+                  "spell it: the launcher refuses it";
+    else if (record.nameProblem != NameProblem::None)
+        problem.Format("the launcher refuses this name: %s", NameProblemText(record.nameProblem));
+    else if (record.clashesWith >= 0)
+        problem.Format("the launcher refuses this name: Windows takes it for the same file or folder as '%s'",
+            directory.records[static_cast<std::size_t>(record.clashesWith)].name.GetString());
+    return problem;
+}
+
+CString DataProblem(unzFile reader, const DirectoryRecord& record, const char* password)
+{
+    if (IsFolderName(record.name))
         return "";
+    if (unzGoToFilePos64(reader, &record.position) != UNZ_OK)
+        return CopyProblem(EntryCopy::NotOpened);
     const auto discard = [](const char*, unsigned) { return true; };
-    return CopyProblem(CopyCurrentEntry(reader, password, info.uncompressed_size, discard));
+    return CopyProblem(CopyCurrentEntry(reader, password, record.info.uncompressed_size, discard));
+}
+
+CString DirectoryProblem(const PackageDirectory& directory, std::uint64_t count)
+{
+    CString problem;
+    switch (directory.end) {
+    case DirectoryEnd::Whole:
+        if (directory.records.empty())
+            problem = "holds no entries";
+        break;
+    case DirectoryEnd::NotOpened:
+        problem = "cannot be read as a package: missing, unreadable, or no ZIP end record";
+        break;
+    case DirectoryEnd::UnreadableRecord:
+        problem.Format("its central directory cannot be read past entry %d of %llu",
+            static_cast<int>(directory.records.size()), static_cast<unsigned long long>(count));
+        break;
+    case DirectoryEnd::Miscounted:
+        problem.Format("its central directory does not end where its end record says, or holds another "
+                       "number of entries than the %llu it counts (%d read)",
+            static_cast<unsigned long long>(count), static_cast<int>(directory.records.size()));
+        break;
+    }
+    return problem;
 }
 
 } // namespace
@@ -61,36 +89,24 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
     const std::function<void(const EntryReport&)>& onEntry)
 {
     PackageReport report;
-    UniqueReader reader(unzOpen64(path));
-    unz_global_info64 global {};
-    if (!reader || unzGetGlobalInfo64(reader.Get(), &global) != UNZ_OK) {
-        report.problem = "cannot be read as a package: missing, unreadable, or no ZIP end record";
-        return report;
-    }
-    for (int status = unzGoToFirstFile(reader.Get()); status == UNZ_OK;
-         status = unzGoToNextFile(reader.Get())) {
-        unz_file_info64 info {};
+    const UniqueZipReader reader(unzOpen64(path));
+    const std::optional<DirectoryExtent> extent = ReadDirectoryExtent(path);
+    const PackageDirectory directory
+        = reader && extent ? ReadPackageDirectory(reader.Get(), extent) : PackageDirectory {};
+    for (const DirectoryRecord& record : directory.records) {
         EntryReport entry;
-        const int read = ReadCurrentRecord(reader.Get(), info, entry.name);
-        if (read != UNZ_OK && read != kNameOutsideCodePage)
-            break;
-        entry.size = info.uncompressed_size;
-        entry.packedSize = info.compressed_size;
-        entry.crc = static_cast<std::uint32_t>(info.crc);
-        if (read == kNameOutsideCodePage) {
+        entry.name = record.name;
+        if (record.status != UNZ_OK)
             entry.name.Format("(entry %d)", static_cast<int>(report.entries.size()) + 1);
-            entry.problem = "its name is flagged UTF-8 but is not valid UTF-8, or this system's ANSI code "
-                            "page cannot spell it: the launcher refuses it";
-        } else {
-            entry.problem = EntryProblem(reader.Get(), info, entry.name, password, depth);
-        }
+        entry.size = record.info.uncompressed_size;
+        entry.packedSize = record.info.compressed_size;
+        entry.crc = static_cast<std::uint32_t>(record.info.crc);
+        entry.problem = NameRefusal(directory, record);
+        if (entry.problem.IsEmpty() && depth == ReadDepth::Data)
+            entry.problem = DataProblem(reader.Get(), record, password);
         report.entries.push_back(entry);
         onEntry(entry);
     }
-    if (global.number_entry == 0)
-        report.problem = "holds no entries";
-    else if (report.entries.size() != global.number_entry)
-        report.problem.Format("its central directory cannot be read past entry %d of %llu",
-            static_cast<int>(report.entries.size()), static_cast<unsigned long long>(global.number_entry));
+    report.problem = DirectoryProblem(directory, extent ? extent->count : 0);
     return report;
 }

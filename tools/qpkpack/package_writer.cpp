@@ -1,5 +1,6 @@
 #include "package_writer.h"
 
+#include "archive/entry_names.h"
 #include "archive/path_functions.h"
 
 #include "framework/files.h"
@@ -18,6 +19,17 @@ CString FullPath(const char* path)
 }
 
 } // namespace
+
+CString AsLauncherReads(CString name)
+{
+    // No byte of a double-byte character equals "/".
+    char* text = name.GetBuffer(name.GetLength());
+    for (char* c = text; *c; ++c)
+        if (*c == '/')
+            *c = '\\';
+    name.ReleaseBuffer();
+    return name;
+}
 
 CString SystemMessage(DWORD error)
 {
@@ -51,8 +63,9 @@ bool PackageWriter::AddFile(const char* path)
     CString count;
     count.Format("qpkpack: %d entries, %llu MB in; adding", static_cast<int>(written_.size()),
         static_cast<unsigned long long>(bytesIn_ >> 20));
-    progress_.Show(count, GetEntryNameForPath(path));
-    return skZipIO::AddFile(path) || FailAdding(path);
+    const CString name = GetEntryNameForPath(path);
+    progress_.Show(count, name);
+    return (AcceptName(path, name) && skZipIO::AddFile(path)) || FailAdding(path);
 }
 
 bool PackageWriter::WriteEntry(CFile* source, std::uint32_t crc)
@@ -74,7 +87,10 @@ bool PackageWriter::AddFolderEntry(const char* folder)
 {
     if (interrupted_)
         return false;
-    if (!skZipIO::AddFolderEntry(folder))
+    CString name = GetEntryNameForPath(folder);
+    if (!EndsWithSeparator(name) && name.Right(1) != "/")
+        name += "/";
+    if (!AcceptName(folder, name) || !skZipIO::AddFolderEntry(folder))
         return FailAdding(folder);
     written_.push_back({ GetCurrentName(), 0, 0 });
     return true;
@@ -83,6 +99,27 @@ bool PackageWriter::AddFolderEntry(const char* folder)
 bool PackageWriter::AddFolderContents(const char* folder)
 {
     return skZipIO::AddFolderContents(folder) || Fail("cannot read the folder", folder);
+}
+
+bool PackageWriter::AcceptName(const char* path, const CString& name)
+{
+    const CString asRead = AsLauncherReads(name);
+    const NameProblem problem = CheckEntryName(asRead, static_cast<unsigned long>(asRead.GetLength()));
+    if (problem != NameProblem::None) {
+        CString reason;
+        reason.Format(
+            "the launcher refuses its entry name '%s': %s", name.GetString(), NameProblemText(problem));
+        return Fail("cannot add", path, reason);
+    }
+    const int clash = names_.Claim(asRead, static_cast<int>(sources_.size()));
+    if (clash >= 0) {
+        CString reason;
+        reason.Format("its entry name '%s' names the same file or folder on Windows as the one of '%s'",
+            name.GetString(), sources_[static_cast<std::size_t>(clash)].GetString());
+        return Fail("cannot add", path, reason);
+    }
+    sources_.push_back(path);
+    return true;
 }
 
 bool PackageWriter::FailAdding(const char* path)

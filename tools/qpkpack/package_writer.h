@@ -4,6 +4,7 @@
 // asked for.
 #include "progress_line.h"
 
+#include "archive/entry_names.h"
 #include "archive/zip_io.h"
 
 #include <atomic>
@@ -34,6 +35,9 @@ public:
 
 private:
     bool AddFolderInput(const CString& folder);
+    // Whether the launcher can write the entry `name` that `path` would become, alone and beside the entries
+    // added before; reports why not, naming the files.
+    bool AcceptName(const char* path, const CString& name);
     // Reports why adding `path` failed, once: the innermost failure, not every folder above it.
     bool Fail(const char* what, const char* path, const CString& reason = CString());
     bool FailAdding(const char* path);
@@ -42,9 +46,15 @@ private:
     const std::atomic<bool>& interrupted_;
     ProgressLine& progress_;
     std::vector<WrittenEntry> written_;
+    EntryNameTree names_;
+    // The file or folder behind each name claimed in `names_`, by its number.
+    std::vector<CString> sources_;
     std::uint64_t bytesIn_ = 0;
     bool failureReported_ = false;
 };
+
+// An entry name as the launcher's reader gives it back: "\\" between folders.
+CString AsLauncherReads(CString name);
 
 // The system's text for an error code, without its final full stop.
 CString SystemMessage(DWORD error);

@@ -1,5 +1,5 @@
-// A package of many entries, made by Info-ZIP at build time, extracted on two threads. A native check
-// (CTest) then compares every extracted file with the tree the package was made from.
+// A package of many entries, made by Info-ZIP at build time, counted and extracted on two threads. A
+// native check (CTest) then compares every extracted file with the tree the package was made from.
 #include "app/package_extraction.h"
 #include "archive/zip_io_ex.h"
 
@@ -18,6 +18,8 @@ TEST(ManyEntries, EveryNumberIsHandled)
     ASSERT_TRUE(counter.Open(MANY_PACKAGE));
     ASSERT_EQ(counter.GetEntryCount(), MANY_COUNT);
     counter.Close();
+    ExtractionFailure failure;
+    ASSERT_EQ(CheckPackageDirectory(MANY_PACKAGE, failure), MANY_COUNT) << ExtractionStepText(failure.step);
     // The launcher hands the loop a destination with backslashes.
     std::string destination = MANY_OUTPUT "/";
     std::replace(destination.begin(), destination.end(), '/', '\\');

@@ -135,39 +135,4 @@ TEST(GetCommonFolder, SharedLeadByteIsNoSeparatorUnderCodePage932)
     EXPECT_EQ(GetCommonFolder(paths), "C:\\");
 }
 
-TEST(EntryNames, UnsafeNamesAreRefused)
-{
-    struct Case {
-        const char* name;
-        bool safe;
-    };
-    const Case cases[] = {
-        { "a.txt", true },
-        { "DataF\\profile.ini", true },
-        { "a\\b\\", true },
-        { "..a\\b..", true },
-        { ".\\x", true },
-        { "..\\x", false },
-        { "a\\..\\..\\x", false },
-        { "a\\..", false },
-        { "a\\.. \\x", false },
-        { "a\\...\\x", false },
-        { "\\x", false },
-        { "\\\\server\\x", false },
-        { "C:\\x", false },
-        { "C:x", false },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsSafeEntryName(c.name, static_cast<unsigned long>(std::strlen(c.name))), c.safe) << c.name;
-    EXPECT_TRUE(IsSafeEntryName(std::string(259, 'n').c_str(), 259));
-    EXPECT_FALSE(IsSafeEntryName(std::string(259, 'n').c_str(), 260));
-}
-
-TEST(EntryNames, TrailByteBackslashBeforeDotsIsNoSeparatorUnderCodePage932)
-{
-    if (!IsJapaneseCodePage())
-        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
-    EXPECT_TRUE(IsSafeEntryName("\x95\x5C..", 4));
-}
-
 } // namespace

@@ -128,8 +128,7 @@ TEST(DamagedPackage, UnreadableCentralRecordEndsTheWalkAsAFailure)
     EXPECT_EQ(names[0], "a.txt");
     zip.CloseUnzip();
     EXPECT_FALSE(zip.Unzip(scratch["bad.zip"], scratch["all\\"]));
-    EXPECT_TRUE(ReadBytes(scratch["all\\a.txt"]) == kBigText);
-    EXPECT_FALSE(Exists(scratch["all\\b.txt"]));
+    EXPECT_FALSE(Exists(scratch["all"])) << "the directory is read whole before anything is written";
 }
 
 // The contents of the files below folder, whatever their names.

@@ -1,0 +1,165 @@
+#include "archive/entry_names.h"
+
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// The name in UTF-16, where no character can hide in a trail byte; empty when the code page has no
+// characters for its bytes.
+std::wstring WideName(const char* name)
+{
+    wchar_t wide[kEntryNameBufferSize];
+    const int length
+        = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, -1, wide, kEntryNameBufferSize);
+    return length > 1 ? std::wstring(wide, static_cast<std::size_t>(length - 1)) : std::wstring();
+}
+
+bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+// Windows drops trailing dots and spaces from a part, so ".. " and "..." mean "..".
+bool IsParentReference(const std::wstring& part)
+{
+    int dots = 0;
+    for (wchar_t c : part) {
+        if (c == L'.')
+            ++dots;
+        else if (c != L' ')
+            return false;
+    }
+    return dots >= 2;
+}
+
+bool HasReservedCharacter(const std::wstring& part)
+{
+    for (wchar_t c : part)
+        if (c < 32 || std::wcschr(L"<>:\"|?*", c))
+            return true;
+    return false;
+}
+
+// Windows takes a part for a device whatever follows its base name: "nul.txt", "AUX .log", "com1.tar.gz".
+bool IsDeviceName(const std::wstring& part)
+{
+    std::wstring base = part.substr(0, part.find(L'.'));
+    while (!base.empty() && base.back() == L' ')
+        base.pop_back();
+    for (wchar_t& c : base)
+        c = AsciiUpper(c);
+    static const wchar_t* const kDevices[] = { L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$" };
+    for (const wchar_t* device : kDevices)
+        if (base == device)
+            return true;
+    // COM and LPT with a digit 1-9; Windows takes the superscript digits one to three as well.
+    return base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0)
+        && std::wcschr(L"123456789\u00B9\u00B2\u00B3", base[3]);
+}
+
+NameProblem CheckPart(const std::wstring& part)
+{
+    if (part.empty())
+        return NameProblem::EmptyPart;
+    if (IsParentReference(part))
+        return NameProblem::OutsideFolder;
+    if (HasReservedCharacter(part))
+        return NameProblem::ReservedCharacter;
+    if (IsDeviceName(part))
+        return NameProblem::DeviceName;
+    if (part.back() == L'.' || part.back() == L' ')
+        return NameProblem::TrailingDotOrSpace;
+    return NameProblem::None;
+}
+
+} // namespace
+
+NameProblem CheckEntryName(const char* name, unsigned long storedLength)
+{
+    if (!name || storedLength >= static_cast<unsigned long>(kEntryNameBufferSize))
+        return NameProblem::TooLong;
+    if (!*name)
+        return NameProblem::EmptyPart;
+    const std::wstring wide = WideName(name);
+    if (wide.empty())
+        return NameProblem::ReservedCharacter;
+    if (wide[0] == L'\\' || (IsAsciiLetter(wide[0]) && wide.size() > 1 && wide[1] == L':'))
+        return NameProblem::OutsideFolder;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = wide.find(L'\\', start);
+        // A folder entry ends with the separator: nothing follows it.
+        if (end == std::wstring::npos && start == wide.size())
+            return NameProblem::None;
+        const NameProblem problem = CheckPart(wide.substr(start, end - start));
+        if (problem != NameProblem::None || end == std::wstring::npos)
+            return problem;
+        start = end + 1;
+    }
+}
+
+const char* NameProblemText(NameProblem problem)
+{
+    switch (problem) {
+    case NameProblem::None:
+        return "a sound name";
+    case NameProblem::TooLong:
+        return "260 bytes or longer";
+    case NameProblem::OutsideFolder:
+        return "leads outside the extraction folder";
+    case NameProblem::EmptyPart:
+        return "an empty folder name";
+    case NameProblem::ReservedCharacter:
+        return "a character no Windows name may hold";
+    case NameProblem::TrailingDotOrSpace:
+        return "a part ending in a dot or a space, which Windows drops";
+    case NameProblem::DeviceName:
+        return "a Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9)";
+    }
+    return "unknown";
+}
+
+struct EntryNameTree::Claims {
+    struct Claim {
+        int number;
+        bool folder;
+    };
+    std::unordered_map<std::wstring, Claim> byPath;
+
+    // -1, or the number of the earlier entry that holds the path as the other kind (or as a file twice).
+    int Add(const std::wstring& path, int number, bool folder)
+    {
+        const auto [at, added] = byPath.try_emplace(path, Claim { number, folder });
+        if (added || (folder && at->second.folder))
+            return -1;
+        return at->second.number;
+    }
+};
+
+EntryNameTree::EntryNameTree()
+    : claims_(std::make_unique<Claims>())
+{
+}
+
+EntryNameTree::~EntryNameTree() = default;
+
+int EntryNameTree::Claim(const char* name, int number)
+{
+    // Folded as the file system compares names: one simple upper case for every letter of every script.
+    std::wstring key = WideName(name);
+    if (!key.empty()) {
+        const int length = static_cast<int>(key.size());
+        ::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, key.c_str(), length, &key[0], length);
+    }
+    for (std::size_t end = key.find(L'\\'); end != std::wstring::npos; end = key.find(L'\\', end + 1)) {
+        const int clash = claims_->Add(key.substr(0, end), number, true);
+        if (clash >= 0)
+            return clash;
+    }
+    if (key.empty() || key.back() == L'\\')
+        return -1;
+    return claims_->Add(key, number, false);
+}

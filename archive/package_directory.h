@@ -1,0 +1,65 @@
+#pragma once
+// The one walk of a package's central directory: every record read once, in order, up to where the
+// directory ends whatever its entry count says, and every name checked as Windows will read it, alone and
+// beside the others. The launcher's count, the producer's checks and skZipIO's count all take it.
+#include "archive/entry_extraction.h"
+#include "archive/entry_names.h"
+#include "archive/zip_end_records.h"
+
+#include "framework/cstring.h"
+#include "framework/unique_handle.h"
+
+#include <unzip.h>
+
+#include <optional>
+#include <vector>
+
+struct ZipReaderTraits {
+    using Type = unzFile;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type reader) { unzClose(reader); }
+};
+using UniqueZipReader = fw::UniqueHandle<ZipReaderTraits>;
+
+struct DirectoryRecord {
+    // "\" separators, in the ANSI code page; empty when `status` is kNameOutsideCodePage.
+    CString name;
+    unz_file_info64 info {};
+    // Where the record lies, for unzGoToFilePos64.
+    unz64_file_pos position {};
+    // UNZ_OK, or kNameOutsideCodePage.
+    int status = UNZ_OK;
+    NameProblem nameProblem = NameProblem::None;
+    // The number of an earlier record whose name clashes with this one's; -1 when none does.
+    int clashesWith = -1;
+
+    bool IsSound() const { return status == UNZ_OK && nameProblem == NameProblem::None && clashesWith < 0; }
+};
+
+enum class DirectoryEnd {
+    Whole, // every record read, up to where the directory ends
+    NotOpened, // no reader, or no end record
+    UnreadableRecord, // the record after the last one read could not be read: `status` says why
+    Miscounted, // the records and the end record disagree on where the directory ends or what it counts
+};
+
+struct PackageDirectory {
+    std::vector<DirectoryRecord> records;
+    DirectoryEnd end = DirectoryEnd::NotOpened;
+    int status = UNZ_OK;
+
+    // Records counted as skZipIO and skZipIOEx count them: a record that cannot be read counts, and ends
+    // the count.
+    int CountedRecords() const;
+    // The first thing that keeps the package from becoming a Windows tree, in record order, as the failure
+    // log gives it; false when there is none. A directory without records is one.
+    bool FirstProblem(ExtractionFailure& failure) const;
+};
+
+// Walks an open reader's directory from its first record. `extent` bounds the walk where it is known;
+// otherwise the count does, and the count 65,535, which the classic end record also writes for "more",
+// takes the first record that cannot be read after it for the end.
+PackageDirectory ReadPackageDirectory(unzFile reader, const std::optional<DirectoryExtent>& extent);
+
+// Opens the package at `path` and walks its directory, bounded by its extent.
+PackageDirectory ReadPackageDirectory(const char* path);

@@ -1,0 +1,27 @@
+#pragma once
+// The records at the end of a ZIP archive that say where its central directory lies: the classic end
+// record and, for archives past its 16- and 32-bit fields, the Zip64 end record and its locator.
+#include "framework/files.h"
+
+#include <cstdint>
+#include <optional>
+
+// Where the central directory lies and how many records it holds, as the end records say.
+struct DirectoryExtent {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    std::uint64_t count = 0;
+};
+
+// The classic count field's value for "65,535 or more, see the Zip64 end record".
+inline constexpr std::uint64_t kClassicCountLimit = 0xFFFF;
+
+// Read from the archive file as the zip library finds them: the last classic end record within the
+// archive comment's reach, and the Zip64 end record its locator points to. Nothing when there is none.
+std::optional<DirectoryExtent> ReadDirectoryExtent(const char* archivePath);
+
+// Gives a finished archive of `entries` entries (the zip library writes a Zip64 end record only past
+// 4 GiB) the Zip64 end record and locator that its classic count field cannot stand for, in front of its
+// classic end record. An archive below 65,535 entries, one that has them, or one that cannot be read
+// back stays as it is. Throws CFileException when the archive cannot be written.
+void AddZip64EndRecords(CFile& archive, std::uint64_t entries);
