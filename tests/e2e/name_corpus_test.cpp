@@ -61,31 +61,6 @@ std::string PackageOf(const CorpusCase& c, const uidriver::ScratchFolder& work)
     return package;
 }
 
-// The lines of the corpus's manifest: each file of the tree, as the test viewer lists it.
-std::vector<std::string> ExpectedFiles()
-{
-    const auto text = uidriver::ReadWholeFile(Corpus("manifest.txt"));
-    if (!text)
-        throw std::runtime_error("no manifest in the corpus");
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end = 0; start < text->size(); start = end + 1) {
-        end = std::min(text->find('\n', start), text->size());
-        lines.push_back(text->substr(start, end - start));
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-// The file lines of the viewer's listing, sorted.
-std::vector<std::string> FilesOf(const std::set<std::string>& tree)
-{
-    std::vector<std::string> files;
-    for (const std::string& line : tree)
-        if (line.rfind("file\t", 0) == 0)
-            files.push_back(line);
-    return files;
-}
-
 class NameCorpus : public testing::TestWithParam<CorpusCase> { };
 
 // In code page 932 every file reaches the viewer whole under its own name. In code page 1252 the package is
@@ -99,7 +74,7 @@ TEST_P(NameCorpus, ExtractsWholeStartsTheViewerAndLeavesNothing)
     const uidriver::ScratchFolder work("corpus");
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { PackageOf(c, work) });
     const auto launcherBefore = uidriver::ListTree(bench.LauncherFolder());
-    const auto expected = ExpectedFiles();
+    const auto expected = ReadManifest(Corpus("manifest.txt"));
     const auto launcher = bench.Start();
 
     HWND box = nullptr;
@@ -116,7 +91,7 @@ TEST_P(NameCorpus, ExtractsWholeStartsTheViewerAndLeavesNothing)
         ASSERT_NE(viewer, nullptr) << "the viewer showed no window";
         EXPECT_EQ(bench.ViewerReport()->at("path"), bench.ExtractionFolder() + "\\ORBIS-FIELDView.exe");
         const std::set<std::string> seen = bench.ViewerTree();
-        EXPECT_EQ(FilesOf(seen), expected);
+        EXPECT_EQ(FileLines(seen), expected);
         EXPECT_EQ(seen.count("folder\t" + *uidriver::AnsiFromUtf8("空") + "\\"), c.folderEntries ? 1u : 0u);
         EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
     } else {

@@ -247,6 +247,25 @@ std::optional<std::map<std::string, std::string>> ViewerPackageBench::ViewerRepo
     return report;
 }
 
+std::vector<std::string> FileLines(const std::set<std::string>& tree)
+{
+    std::vector<std::string> files;
+    for (const std::string& line : tree)
+        if (line.rfind("file\t", 0) == 0)
+            files.push_back(line);
+    return files;
+}
+
+std::vector<std::string> ReadManifest(const std::string& path)
+{
+    const auto text = uidriver::ReadWholeFile(path);
+    if (!text)
+        throw std::runtime_error("no manifest at " + path);
+    std::vector<std::string> lines = LinesOf(*text);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 std::set<std::string> ViewerPackageBench::ViewerTree() const
 {
     std::set<std::string> seen;

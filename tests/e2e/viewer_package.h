@@ -25,6 +25,12 @@ struct ViewerPackageOptions {
     std::string password = {};
 };
 
+// The file lines of a tree in the test viewer's form ("file<TAB>size<TAB>crc<TAB>name"), sorted.
+std::vector<std::string> FileLines(const std::set<std::string>& tree);
+
+// The lines of a manifest written in that form by the test's own packer, sorted; throws when it is missing.
+std::vector<std::string> ReadManifest(const std::string& path);
+
 // Packs folder's contents into package with the package producer; password empty: its built-in one.
 void PackFolder(const std::string& folder, const std::string& package, const std::string& password = {});
 
