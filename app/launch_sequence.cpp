@@ -104,7 +104,7 @@ void LaunchSequence::ReportFailure(UINT message, const RunFailure& failure)
 void LaunchSequence::ReportViewerNotStarted(const RunFailure& failure)
 {
     WriteFailureLog(failure);
-    AfxMessageBox(ViewerStartFailedMessage(static_cast<DWORD>(failure.code)));
+    AfxMessageBox(ViewerStartFailedMessage(static_cast<DWORD>(failure.code), failure.entry));
 }
 
 bool LaunchSequence::LocatePackage()

@@ -23,13 +23,19 @@ const DWORD kActionableErrors[] = {
     ERROR_EXE_MACHINE_TYPE_MISMATCH,
 };
 
-// The reason's own line, or nothing.
-CString ReasonLine(DWORD error)
+// The reason's own line, or nothing. The system's texts name the program as "%1".
+CString ReasonLine(DWORD error, const char* program)
 {
     if (!IsActionableStartError(error))
         return CString();
     const std::wstring reason = fw::SystemErrorText(error);
-    return reason.empty() ? CString() : fw::ToAnsi(reason).text + "\n";
+    if (reason.empty())
+        return CString();
+    const CString line = fw::ToAnsi(reason).text;
+    const int insert = line.Find("%1");
+    if (insert < 0)
+        return line + "\n";
+    return line.Left(insert) + program + line.Mid(insert + 2) + "\n";
 }
 
 CString LogPathText()
@@ -49,10 +55,10 @@ bool IsActionableStartError(DWORD error)
     return false;
 }
 
-CString ViewerStartFailedMessage(DWORD error)
+CString ViewerStartFailedMessage(DWORD error, const char* program)
 {
     CString message;
-    message.Format(LoadResourceString(IDS_VIEWER_START_FAILED), ReasonLine(error).GetString(),
+    message.Format(LoadResourceString(IDS_VIEWER_START_FAILED), ReasonLine(error, program).GetString(),
         LogPathText().GetString());
     return message;
 }

@@ -9,6 +9,6 @@
 // of a quarantined one).
 bool IsActionableStartError(DWORD error);
 
-// The catalogue's message in the user's language, with the system's reason when the user can act on it,
-// and where the failure log is.
-CString ViewerStartFailedMessage(DWORD error);
+// The catalogue's message in the user's language, with the system's reason when the user can act on it
+// (naming the program as given), and where the failure log is.
+CString ViewerStartFailedMessage(DWORD error, const char* program);
