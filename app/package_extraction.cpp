@@ -117,7 +117,8 @@ bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress)
     if (end == fw::WaitEnd::Object)
         return true;
     // The worker may still write: no entry more is begun, and no one may rely on what it left.
-    RecordFailure(job, job.total, { ExtractionStep::None, ErrorSource::Win32, static_cast<long>(::GetLastError()) });
+    RecordFailure(
+        job, job.total, { ExtractionStep::None, ErrorSource::Win32, static_cast<long>(::GetLastError()) });
     return false;
 }
 

@@ -73,7 +73,8 @@ ViewerRun RunViewer(const CString& extractionFolder, bool useWin32Viewer)
     PROCESS_INFORMATION started {};
     if (!::CreateProcessA(viewer, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
             nullptr, &startup, &started))
-        return { RunFailure { "start the viewer", entry, ErrorSource::Win32, static_cast<long>(::GetLastError()) } };
+        return { RunFailure {
+            "start the viewer", entry, ErrorSource::Win32, static_cast<long>(::GetLastError()) } };
     const fw::UniqueKernelHandle process(started.hProcess);
     {
         const fw::UniqueKernelHandle primaryThread(started.hThread);
@@ -82,7 +83,8 @@ ViewerRun RunViewer(const CString& extractionFolder, bool useWin32Viewer)
     // The viewer may run for hours: a program that sends a message to every window (a settings change,
     // an installer) must not hang on the launcher's hidden ones meanwhile.
     if (fw::WaitDispatchingMessages(process.Get(), INFINITE) != fw::WaitEnd::Object)
-        return { RunFailure { "wait for the viewer", entry, ErrorSource::Win32, static_cast<long>(::GetLastError()) },
+        return { RunFailure {
+                     "wait for the viewer", entry, ErrorSource::Win32, static_cast<long>(::GetLastError()) },
             false };
     return {};
 }

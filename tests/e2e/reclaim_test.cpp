@@ -262,7 +262,8 @@ TEST(Reclaim, AFileHeldPastTheCleanUpGoesWithTheNextRunOnceLetGo)
     const std::vector<std::string> left = bench.TemporaryContents();
     const std::string held = "tempPath\\DataF\\profile.ini";
     const std::string marker = std::string("tempPath\\") + kRunMarkerName;
-    for (const std::string& entry : { std::string("tempPath\\"), std::string("tempPath\\DataF\\"), held, marker })
+    for (const std::string& entry :
+        { std::string("tempPath\\"), std::string("tempPath\\DataF\\"), held, marker })
         EXPECT_TRUE(std::binary_search(left.begin(), left.end(), entry)) << entry << " is gone";
     // The helper runs the viewer's own program, which the system may keep as well.
     for (const std::string& entry : left)
