@@ -78,16 +78,14 @@ bool FolderDeletion::Tree(const CString& folder)
         if (!find.IsDirectory())
             return Kept(folder, ERROR_DIRECTORY);
     }
-    if (!Contents(folder, nullptr))
+    if (!ContentsBut(folder, nullptr))
         return false;
     return RemoveEmptiedFolder(folder) || Kept(folder, ::GetLastError());
 }
 
-bool FolderDeletion::ContentsBut(const CString& folder, const char* keep) { return Contents(folder, keep); }
-
 // An entry that stays does not keep the others: each run extracts into a fresh folder, so no later run
 // would delete what this one left.
-bool FolderDeletion::Contents(const CString& folder, const char* keep)
+bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
 {
     // The separator is found by whole characters: a name ending in a character whose trail byte is 0x5C
     // (code page 932) would otherwise get none, and the pattern would find the folder itself.

@@ -26,7 +26,8 @@ public:
 
     // As DeleteFolderTree.
     bool Tree(const CString& folder);
-    // Deletes everything in folder but its entry named keep. True when nothing else stays.
+    // Deletes everything in folder but its entry named keep (null: nothing is kept). True when nothing
+    // else stays.
     bool ContentsBut(const CString& folder, const char* keep);
 
     // The first entry that stayed, and the system's error for it (0 when the error is not known); empty
@@ -35,7 +36,6 @@ public:
     DWORD FirstKeptError() const { return m_firstKeptError; }
 
 private:
-    bool Contents(const CString& folder, const char* keep);
     bool Entry(const CFileFind& find);
     bool File(const CString& file);
     bool Kept(const CString& path, DWORD error);
