@@ -1,5 +1,6 @@
 #include "app/failure_log.h"
 
+#include "framework/system_error.h"
 #include "framework/unique_handle.h"
 
 #include <shlobj.h>
@@ -31,24 +32,10 @@ std::string Utf8FromAnsi(const char* text)
     return Utf8FromWide(wide.c_str(), size - 1);
 }
 
-// The system's text for a Win32 error in the user's language, on one line.
 std::string SystemErrorText(long code)
 {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0 || !text)
-        return "no text";
-    std::string converted = Utf8FromWide(text, static_cast<int>(length));
-    ::LocalFree(text);
-    while (!converted.empty()
-        && (converted.back() == '\n' || converted.back() == '\r' || converted.back() == ' '))
-        converted.pop_back();
-    for (char& c : converted)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return converted;
+    const std::wstring text = fw::SystemErrorText(static_cast<DWORD>(code));
+    return text.empty() ? "no text" : Utf8FromWide(text.c_str(), static_cast<int>(text.size()));
 }
 
 std::string ErrorLine(const RunFailure& failure)

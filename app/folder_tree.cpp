@@ -6,13 +6,16 @@
 #include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
-#include <windows.h>
 #include <shlwapi.h>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kRemoveAttempts = 10;
 constexpr DWORD kPauseBeforeLastAttemptMs = 10;
+// Often enough to catch a scanner's release soon, rarely enough to leave it the processor.
+constexpr DWORD kHeldFilePauseMs = 50;
 
 CString WithoutTrailingSeparator(const CString& path)
 {
@@ -40,19 +43,6 @@ bool RemoveLink(const CString& link)
         != FALSE;
 }
 
-bool DeleteFileEntry(const CString& file)
-{
-    // Nearly every file goes at the first attempt, at a third of the system calls of the full sequence
-    // below; a file that stays is left by that sequence as it would have been without the attempt.
-    if (::DeleteFileA(file))
-        return true;
-    // Gone in the meantime: nothing left to do.
-    if (!::PathFileExistsA(file) || ::PathIsDirectoryA(file))
-        return true;
-    ::SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
-    return ::DeleteFileA(file) != FALSE;
-}
-
 // A folder that was just emptied may still be held briefly by a scanner or an indexer.
 bool RemoveEmptiedFolder(const CString& folder)
 {
@@ -65,21 +55,37 @@ bool RemoveEmptiedFolder(const CString& folder)
     return false;
 }
 
-bool DeleteEntry(const CFileFind& find)
+// What the system answers for a file another program holds open: without delete sharing, or (a running
+// program's file, a file being deleted) with its image or a pending deletion.
+bool IsHeld(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
+
+} // namespace
+
+bool DeleteFolderTree(const CString& folder) { return FolderDeletion().Tree(folder); }
+
+FolderDeletion::FolderDeletion()
+    : m_giveUpAt(::GetTickCount64() + kPatienceMs)
 {
-    const CString entry = find.GetFilePath();
-    if (find.IsReadOnly())
+}
+
+bool FolderDeletion::Tree(const CString& folder)
+{
+    {
+        CFileFind find;
+        if (!find.FindFile(WithoutTrailingSeparator(folder)))
+            return true;
+        find.FindNextFile();
+        if (!find.IsDirectory())
+            return Kept(folder, ERROR_DIRECTORY);
+    }
+    if (!ContentsBut(folder, nullptr))
         return false;
-    if (find.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
-        return RemoveLink(entry);
-    if (find.IsDirectory())
-        return DeleteFolderTree(entry);
-    return DeleteFileEntry(entry);
+    return RemoveEmptiedFolder(folder) || Kept(folder, ::GetLastError());
 }
 
 // An entry that stays does not keep the others: each run extracts into a fresh folder, so no later run
 // would delete what this one left.
-bool DeleteContents(const CString& folder)
+bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
 {
     // The separator is found by whole characters: a name ending in a character whose trail byte is 0x5C
     // (code page 932) would otherwise get none, and the pattern would find the folder itself.
@@ -90,23 +96,59 @@ bool DeleteContents(const CString& folder)
     CFileFind find;
     for (bool more = find.FindFile(pattern); more;) {
         more = find.FindNextFile();
-        if (!find.IsDots() && !DeleteEntry(find))
+        if (find.IsDots() || (keep && find.GetFileName().CompareNoCase(keep) == 0))
+            continue;
+        if (!Entry(find))
             deletedAll = false;
     }
     return deletedAll;
 }
 
-} // namespace
-
-bool DeleteFolderTree(const CString& folder)
+bool FolderDeletion::Entry(const CFileFind& find)
 {
-    {
-        CFileFind find;
-        if (!find.FindFile(WithoutTrailingSeparator(folder)))
+    const CString path = find.GetFilePath();
+    if (find.IsReadOnly())
+        return Kept(path, ERROR_ACCESS_DENIED);
+    if (find.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
+        return RemoveLink(path) || Kept(path, ::GetLastError());
+    if (find.IsDirectory())
+        return Tree(path);
+    return File(path);
+}
+
+bool FolderDeletion::File(const CString& file)
+{
+    // Nearly every file goes at the first attempt, at a third of the system calls of the full sequence
+    // below; a file that stays is left by that sequence as it would have been without the attempt.
+    if (::DeleteFileA(file))
+        return true;
+    for (;;) {
+        // Gone in the meantime: nothing left to do.
+        if (!::PathFileExistsA(file) || ::PathIsDirectoryA(file))
             return true;
-        find.FindNextFile();
-        if (!find.IsDirectory())
-            return false;
+        ::SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
+        if (::DeleteFileA(file))
+            return true;
+        const DWORD error = ::GetLastError();
+        if (!IsHeld(error) || !WaitForHold())
+            return Kept(file, error);
     }
-    return DeleteContents(folder) && RemoveEmptiedFolder(folder);
+}
+
+bool FolderDeletion::Kept(const CString& path, DWORD error)
+{
+    if (m_firstKept.IsEmpty()) {
+        m_firstKept = path;
+        m_firstKeptError = error;
+    }
+    return false;
+}
+
+bool FolderDeletion::WaitForHold()
+{
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= m_giveUpAt)
+        return false;
+    ::Sleep(static_cast<DWORD>(std::min<ULONGLONG>(kHeldFilePauseMs, m_giveUpAt - now)));
+    return true;
 }

@@ -19,5 +19,7 @@ constexpr char kChosenExtractionFolderName[] = "OFViewOpen-extract";
 constexpr char kWin32ViewerFolderName[] = "Win32";
 // The viewer's file, in the extraction folder or its "Win32" sub-folder.
 constexpr char kViewerFileName[] = "ORBIS-FIELDView.exe";
+// The 32-bit viewer's entry in the package.
+constexpr char kWin32ViewerEntryName[] = "Win32\\ORBIS-FIELDView.exe";
 // The data profile's entry in the package.
 constexpr char kProfileEntryName[] = "DataF\\profile.ini";

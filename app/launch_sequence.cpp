@@ -4,14 +4,16 @@
 #include "app/environment_check.h"
 #include "app/extraction_destination.h"
 #include "app/failure_log.h"
-#include "app/folder_tree.h"
 #include "app/launch_names.h"
 #include "app/launch_paths.h"
 #include "app/leftover_reclaim.h"
 #include "app/package_extraction.h"
 #include "app/private_folder_access.h"
+#include "app/run_clean_up.h"
 #include "app/viewer_run.h"
+#include "app/viewer_start_message.h"
 #include "framework/mbcs.h"
+#include "framework/message_pump.h"
 #include "framework/resources.h"
 #include "framework/system_library.h"
 #include "framework/unique_handle.h"
@@ -33,23 +35,23 @@ void LaunchSequence::Run()
     if (!ProposeExtractionFolder())
         return;
     m_reclaim = ReclaimLeftovers(m_temporaryFolder);
-    if (ConfirmExtractionFolder() && PrepareExtractionFolder()) {
-        ExtractAndLaunch();
+    if (ConfirmExtractionFolder() && PrepareExtractionFolder() && ExtractAndLaunch())
         CleanUp();
-    }
     // What ended runs left is gone before this run ends; the process's end would stop the deletion.
     if (m_reclaim)
-        ::WaitForSingleObject(m_reclaim.Get(), INFINITE);
+        fw::WaitDispatchingMessages(m_reclaim.Get(), INFINITE);
 }
 
 void LaunchSequence::CleanUp()
 {
     // From here on the run only deletes what it made: a launcher started now waits for it to end.
     m_cleaningUp.Reset(::CreateEventA(nullptr, TRUE, TRUE, kCleaningUpEventName));
-    m_marker.Release();
     // The folder was made by this run and holds nothing but what it extracted: whatever the way the run
     // ends, nothing of it is left behind. What stays is deleted by the next run.
-    DeleteFolderTree(m_extractionFolder);
+    const CleanUpResult result = CleanUpRunFolder(m_extractionFolder, m_marker);
+    if (!result.deleted)
+        WriteFailureLog({ "delete the extraction folder", result.firstKept, ErrorSource::Win32,
+            static_cast<long>(result.error) });
 }
 
 bool LaunchSequence::RefuseBesideRunningViewer()
@@ -83,8 +85,7 @@ bool LaunchSequence::WaitForLauncherCleaningUp()
     const fw::UniqueKernelHandle cleaningUp(::OpenEventA(SYNCHRONIZE, FALSE, kCleaningUpEventName));
     if (!cleaningUp)
         return false;
-    const DWORD waited = ::WaitForSingleObject(m_launcherMutex.Get(), kCleanUpWaitMs);
-    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    return fw::WaitDispatchingMessages(m_launcherMutex.Get(), kCleanUpWaitMs) == fw::WaitEnd::Object;
 }
 
 void LaunchSequence::ReportAlreadyRunning(const char* step)
@@ -100,6 +101,12 @@ void LaunchSequence::ReportFailure(UINT message, const RunFailure& failure)
     AfxMessageBox(message);
 }
 
+void LaunchSequence::ReportViewerNotStarted(const RunFailure& failure)
+{
+    WriteFailureLog(failure);
+    AfxMessageBox(ViewerStartFailedMessage(static_cast<DWORD>(failure.code), failure.entry));
+}
+
 bool LaunchSequence::LocatePackage()
 {
     const std::optional<CString> folder = GetModuleFolder();
@@ -107,6 +114,11 @@ bool LaunchSequence::LocatePackage()
         // No narrow call can reach the launcher's folder: a package beside it would be called missing.
         ReportFailure(IDS_EXTRACTION_FAILED,
             { "find the launcher's folder", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
+        return false;
+    }
+    // An empty folder would make the package's name relative: the current folder may hold another one.
+    if (folder->IsEmpty()) {
+        ReportFailure(IDS_PACKAGE_MISSING, { "find the launcher's folder" });
         return false;
     }
     m_packagePath = *folder;
@@ -196,32 +208,42 @@ bool LaunchSequence::PrepareExtractionFolder()
     return true;
 }
 
-void LaunchSequence::ExtractAndLaunch()
+bool LaunchSequence::ExtractAndLaunch()
 {
     // Hidden until the extraction begins; its window is the application's main window from now on.
     m_app.m_pMainWnd = &m_progress;
     m_progress.Create(IDD_OFVIEWOPEN_DIALOG);
     if (!PassesEnvironmentCheck(m_useWin32Viewer, m_profilePath, &m_progress))
-        return;
+        return true;
     m_progress.ShowWindow(SW_SHOW);
 
     if (m_entryCount == 0) {
         ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(m_directoryFailure));
-        return;
+        return true;
     }
     ExtractionJob job { 0, 0, m_entryCount, m_packagePath, m_destination, &m_progress.m_bCancel,
         kPackagePassword };
-    const bool extractedWhole = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
-    if (m_progress.m_bCancel != 0)
-        return;
-    // The viewer never runs on a partial or damaged tree.
-    if (!extractedWhole) {
+    const ExtractionEnd extraction = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
+    // The viewer never runs on a partial or damaged tree, and the folder is never deleted under a worker
+    // that may still write into it: the process's end stops the worker, and the next run reclaims it.
+    if (extraction == ExtractionEnd::WorkerMayRun) {
         ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(job.firstFailure));
-        return;
+        return false;
+    }
+    if (m_progress.m_bCancel != 0)
+        return true;
+    if (extraction != ExtractionEnd::Whole) {
+        ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(job.firstFailure));
+        return true;
     }
     m_progress.ShowWindow(SW_HIDE);
-    if (RunViewer(m_extractionFolder, m_useWin32Viewer))
+    const ViewerRun run = RunViewer(m_extractionFolder, m_useWin32Viewer);
+    if (!run.failure)
         RemoveFailureLog();
+    else if (!run.ended)
+        WriteFailureLog(*run.failure);
     else
-        WriteFailureLog({ "start the viewer", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
+        ReportViewerNotStarted(*run.failure);
+    // A viewer whose end was not seen may still use its files: the next run reclaims them.
+    return run.ended;
 }

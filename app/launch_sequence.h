@@ -31,6 +31,8 @@ private:
     static void ReportAlreadyRunning(const char* step);
     // Logs why the run failed, then tells the user.
     static void ReportFailure(UINT message, const RunFailure& failure);
+    // Logs why the viewer could not be started, then tells the user why and where the log is.
+    static void ReportViewerNotStarted(const RunFailure& failure);
     bool LocatePackage();
     void ChooseViewer();
     bool ProposeExtractionFolder();
@@ -38,7 +40,8 @@ private:
     // user for a folder; false when the user gave up.
     bool ConfirmExtractionFolder();
     bool PrepareExtractionFolder();
-    void ExtractAndLaunch();
+    // False when the extraction folder must be left alone: a worker or the viewer may still use it.
+    bool ExtractAndLaunch();
 
     CWinApp& m_app;
     // Owned from the start of the run to its end.

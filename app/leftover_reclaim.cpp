@@ -54,7 +54,7 @@ bool IsExtractionFolderName(const CString& name, const char* base)
 
 // Deletes the ended runs' folders named after base in parent. True when a folder of a run stays there
 // (a live run's, or one whose deletion left its marker).
-bool ReclaimIn(CString parent, const char* base)
+bool ReclaimIn(FolderDeletion& deletion, CString parent, const char* base)
 {
     AppendSeparator(parent);
     CStringArray candidates;
@@ -69,7 +69,7 @@ bool ReclaimIn(CString parent, const char* base)
     for (int i = 0; i < candidates.GetSize(); ++i) {
         const CString& folder = candidates[i];
         if (IsEndedRunFolder(folder))
-            DeleteFolderTree(folder);
+            DeleteRunFolder(deletion, folder, nullptr);
         if (CarriesRunMarker(folder))
             runFolderStays = true;
     }
@@ -93,9 +93,11 @@ void ForgetChosenFolder(const CString& folder)
 
 void Reclaim(const ReclaimWork& work)
 {
-    ReclaimIn(work.temporaryFolder, kExtractionFolderName);
+    // One patience for all: folders still held (a helper that runs for hours) keep no run waiting long.
+    FolderDeletion deletion;
+    ReclaimIn(deletion, work.temporaryFolder, kExtractionFolderName);
     for (int i = 0; i < work.chosenFolders.GetSize(); ++i)
-        if (!ReclaimIn(work.chosenFolders[i], kChosenExtractionFolderName))
+        if (!ReclaimIn(deletion, work.chosenFolders[i], kChosenExtractionFolderName))
             ForgetChosenFolder(work.chosenFolders[i]);
 }
 
@@ -118,6 +120,14 @@ bool RunMarker::Create(const CString& folder)
     m_file.Reset(::CreateFileA(MarkerIn(folder), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
         CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
     return m_file.IsValid();
+}
+
+bool DeleteRunFolder(FolderDeletion& deletion, const CString& folder, RunMarker* heldMarker)
+{
+    const bool restGone = deletion.ContentsBut(folder, kRunMarkerName);
+    if (heldMarker)
+        heldMarker->Release();
+    return restGone && deletion.Tree(folder);
 }
 
 bool CarriesRunMarker(const CString& folder)

@@ -4,6 +4,8 @@
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
 
+class FolderDeletion;
+
 // The mark a run leaves on the extraction folder it made: a file made first in the folder and held open by
 // the run without delete sharing. While the run lives no one else can open the file for deletion; the
 // system closes the handle when the process ends, however it ends. A later run can therefore tell a folder
@@ -18,6 +20,12 @@ public:
 private:
     fw::UniqueFileHandle m_file;
 };
+
+// Deletes a run's folder with its marker last: while anything else stays (a file another program holds),
+// the marker stays too, closed, so that a later run still sees an ended run's folder and reclaims it once
+// the hold is gone. heldMarker, the run's own hold on the marker (null for an ended run's), is let go only
+// when the rest has been tried. True when the folder is gone.
+bool DeleteRunFolder(FolderDeletion& deletion, const CString& folder, RunMarker* heldMarker);
 
 // True when folder holds a run's marker, whether or not its run still lives.
 bool CarriesRunMarker(const CString& folder);

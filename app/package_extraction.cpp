@@ -53,11 +53,12 @@ void RecordFailure(ExtractionJob& job, int number, const ExtractionFailure& fail
     ::InterlockedIncrement(&job.failed);
 }
 
+// The job is complete before the thread exists, so it starts running at once: a thread made suspended
+// whose resumption failed would stay behind, holding the job.
 bool StartWorker(ExtractionJob& job, fw::UniqueKernelHandle& worker)
 {
-    DWORD threadId = 0;
-    worker.Reset(::CreateThread(nullptr, 0, ExtractionThreadProc, &job, CREATE_SUSPENDED, &threadId));
-    return worker && ::ResumeThread(worker.Get()) != static_cast<DWORD>(-1);
+    worker.Reset(::CreateThread(nullptr, 0, ExtractionThreadProc, &job, 0, nullptr));
+    return worker.IsValid();
 }
 
 } // namespace
@@ -100,7 +101,7 @@ DWORD WINAPI ExtractionThreadProc(LPVOID parameter)
     ::ExitThread(0);
 }
 
-void FollowExtraction(HANDLE worker, const ExtractionJob& job, HWND progress)
+bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress)
 {
     fw::WaitEnd end = fw::WaitEnd::Timeout;
     do {
@@ -110,9 +111,15 @@ void FollowExtraction(HANDLE worker, const ExtractionJob& job, HWND progress)
         if (progress)
             ::SendMessageA(progress, PBM_SETPOS, static_cast<WPARAM>(job.processed), 0);
     } while (end != fw::WaitEnd::Object && end != fw::WaitEnd::Failed);
+    if (end == fw::WaitEnd::Object)
+        return true;
+    // The worker may still write: no entry more is begun, and no one may rely on what it left.
+    RecordFailure(
+        job, job.total, { ExtractionStep::None, ErrorSource::Win32, static_cast<long>(::GetLastError()) });
+    return false;
 }
 
-bool ExtractBehindProgress(HWND progressBar, ExtractionJob& job)
+ExtractionEnd ExtractBehindProgress(HWND progressBar, ExtractionJob& job)
 {
     if (progressBar)
         ::SendMessageA(progressBar, PBM_SETRANGE32, 0, job.total);
@@ -120,8 +127,9 @@ bool ExtractBehindProgress(HWND progressBar, ExtractionJob& job)
     if (!StartWorker(job, worker)) {
         job.firstFailure
             = { ExtractionStep::StartWorker, ErrorSource::Win32, static_cast<long>(::GetLastError()) };
-        return false;
+        return ExtractionEnd::NotWhole;
     }
-    FollowExtraction(worker.Get(), job, progressBar);
-    return job.failed == 0 && job.processed == job.total;
+    if (!FollowExtraction(worker.Get(), job, progressBar))
+        return ExtractionEnd::WorkerMayRun;
+    return job.failed == 0 && job.processed == job.total ? ExtractionEnd::Whole : ExtractionEnd::NotWhole;
 }

@@ -43,12 +43,20 @@ void ExtractPackageEntries(ExtractionJob& job);
 DWORD WINAPI ExtractionThreadProc(LPVOID job);
 
 // Dispatches this thread's messages (untranslated) as they arrive and sets the bar (may be null) to the
-// job's count at least every few milliseconds; returns once the worker thread has ended.
-void FollowExtraction(HANDLE worker, const ExtractionJob& job, HWND progress);
+// job's count at least every few milliseconds; true once the worker thread has ended. False when the
+// worker cannot be waited for: the job is then stopped and failed, and the worker may still be writing.
+bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress);
+
+enum class ExtractionEnd {
+    Whole,
+    NotWhole,
+    // The worker's end could not be seen: what it extracts must not be touched by this process.
+    WorkerMayRun,
+};
 
 // Sets the bar's range to the job's total, runs the job on a worker thread and, until that thread has
 // ended, keeps this thread's messages moving and the bar following the entries handled so far. A bar
 // without a window is skipped; a worker that cannot be started leaves the job undone, with the reason as
-// its first failure. True when every entry reached the disk whole (never after a cancel that skipped
+// its first failure. Whole when every entry reached the disk whole (never after a cancel that skipped
 // entries).
-bool ExtractBehindProgress(HWND progressBar, ExtractionJob& job);
+ExtractionEnd ExtractBehindProgress(HWND progressBar, ExtractionJob& job);

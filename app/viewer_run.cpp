@@ -56,8 +56,10 @@ CString ViewerPath(const CString& extractionFolder, bool useWin32Viewer)
     return path + "\\" + kViewerFileName;
 }
 
-bool RunViewer(const CString& extractionFolder, bool useWin32Viewer)
+ViewerRun RunViewer(const CString& extractionFolder, bool useWin32Viewer)
 {
+    // The entry at fault, as the package names it.
+    const char* const entry = useWin32Viewer ? kWin32ViewerEntryName : kViewerFileName;
     const CString viewer = ViewerPath(extractionFolder, useWin32Viewer);
     // The path is named as the program to run, and quoted as the command line's first word, so that a
     // folder name with spaces can never make the system start another program (C:\Users\John.exe).
@@ -71,13 +73,18 @@ bool RunViewer(const CString& extractionFolder, bool useWin32Viewer)
     PROCESS_INFORMATION started {};
     if (!::CreateProcessA(viewer, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
             nullptr, &startup, &started))
-        return false;
+        return { RunFailure {
+            "start the viewer", entry, ErrorSource::Win32, static_cast<long>(::GetLastError()) } };
     const fw::UniqueKernelHandle process(started.hProcess);
     {
         const fw::UniqueKernelHandle primaryThread(started.hThread);
         WatchViewer(process.Get(), started.dwThreadId);
     }
-    // No messages are handled from here on: the progress dialog is hidden while the viewer runs.
-    ::WaitForSingleObject(process.Get(), INFINITE);
-    return true;
+    // The viewer may run for hours: a program that sends a message to every window (a settings change,
+    // an installer) must not hang on the launcher's hidden ones meanwhile.
+    if (fw::WaitDispatchingMessages(process.Get(), INFINITE) != fw::WaitEnd::Object)
+        return { RunFailure {
+                     "wait for the viewer", entry, ErrorSource::Win32, static_cast<long>(::GetLastError()) },
+            false };
+    return {};
 }

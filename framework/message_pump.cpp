@@ -30,4 +30,19 @@ WaitEnd WaitForObjectOrMessage(HANDLE object, DWORD timeoutMs)
     }
 }
 
+WaitEnd WaitDispatchingMessages(HANDLE object, DWORD timeoutMs)
+{
+    const ULONGLONG start = ::GetTickCount64();
+    for (;;) {
+        const ULONGLONG waited = ::GetTickCount64() - start;
+        const DWORD left = timeoutMs == INFINITE ? INFINITE
+            : waited >= timeoutMs                ? 0
+                                                 : static_cast<DWORD>(timeoutMs - waited);
+        const WaitEnd end = WaitForObjectOrMessage(object, left);
+        if (end != WaitEnd::Message)
+            return end;
+        DispatchQueuedMessages(kAllQueuedMessages, false);
+    }
+}
+
 } // namespace fw

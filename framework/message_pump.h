@@ -18,4 +18,9 @@ enum class WaitEnd { Object, Message, Timeout, Failed };
 // messages already queued but not yet taken count as well.
 WaitEnd WaitForObjectOrMessage(HANDLE object, DWORD timeoutMs);
 
+// Waits at most `timeoutMs` (INFINITE: without a limit) for `object`, dispatching this thread's messages
+// (untranslated) as they arrive, so that its windows keep answering however long the wait. Object,
+// Timeout, or Failed when the object cannot be waited on.
+WaitEnd WaitDispatchingMessages(HANDLE object, DWORD timeoutMs);
+
 } // namespace fw

@@ -20,8 +20,9 @@ public:
     }
     BOOL DestroyWindow();
 
-    // Takes over an existing window (a dialog's control): its messages pass through this object,
-    // which forgets the handle when the window is destroyed.
+    // Binds an existing window (a dialog's control) to this object, which forgets the handle when the
+    // window is destroyed. The control's messages still go to its own procedure only: no message map of
+    // this object sees them.
     BOOL SubclassWindow(HWND hWnd);
 
     HWND m_hWnd = nullptr;

@@ -1,9 +1,11 @@
 // The whole run of the real launcher beside a real package of the test viewer: extraction behind the
 // progress dialog, the viewer started and handed the foreground, the wait for its end and the clean-up;
-// Cancel, a package without entries, and the About box.
+// Cancel, a package without entries, a viewer that cannot start, the windows answering while the viewer
+// runs, and the About box.
 #include "catalogue_text.h"
 #include "tests/runner/skip_reasons.h"
 #include "disk.h"
+#include "failure_log_file.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -222,6 +225,105 @@ TEST(LaunchRun, WithoutATemporaryFolderSaysItCannotExtractAndExtractsNowhere)
     EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started: the package was extracted elsewhere";
     EXPECT_EQ(uidriver::ListTree(bench.WorkingFolder()), before);
     EXPECT_TRUE(bench.TemporaryContents().empty());
+}
+
+// The system's text for an error, as the launcher shows it: on one line, in the run's code page.
+std::string SystemErrorLine(DWORD error)
+{
+    char* text = nullptr;
+    const DWORD length = ::FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string line(text ? text : "", length);
+    ::LocalFree(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return line;
+}
+
+const CatalogueText kViewerNotStarted {
+    "ビューアーの起動に失敗しました。\n%s原因は以下のファイルに記録されています。\n%s",
+    "Failed to start the viewer.\n%sThe reason is recorded in the following file.\n%s",
+};
+
+// The system's texts name the program as "%1".
+std::string ViewerNotStartedText(DWORD error)
+{
+    std::string reason = SystemErrorLine(error) + "\n";
+    if (const std::size_t insert = reason.find("%1"); insert != std::string::npos)
+        reason.replace(insert, 2, "ORBIS-FIELDView.exe");
+    const std::string format = kViewerNotStarted.Expected();
+    std::vector<char> text(format.size() + reason.size() + FailureLogPath().size() + 1);
+    std::snprintf(text.data(), text.size(), format.c_str(), reason.c_str(), FailureLogPath().c_str());
+    return text.data();
+}
+
+// A package whose viewer is no program (what a scanner leaves of a quarantined one) or is missing.
+struct StartFailureCase {
+    const char* name;
+    ViewerFile viewerFile;
+    DWORD error;
+};
+
+const StartFailureCase kStartFailures[] = {
+    { "viewer_not_a_program", ViewerFile::NotAProgram, ERROR_BAD_EXE_FORMAT },
+    { "viewer_missing", ViewerFile::Missing, ERROR_FILE_NOT_FOUND },
+};
+
+class ViewerNotStarted : public testing::TestWithParam<StartFailureCase> { };
+
+TEST_P(ViewerNotStarted, TellsTheUserWhyAndWhereTheLogIsAndLeavesNothing)
+{
+    const StartFailureCase& c = GetParam();
+    PlantFailureLog();
+    ViewerPackageOptions options;
+    options.viewerFile = c.viewerFile;
+    ViewerPackageBench bench(options);
+    const auto launcher = bench.Start();
+    const HWND box = uidriver::WaitForMessageBox(launcher.Id(), kRunTimeout);
+    ASSERT_NE(box, nullptr) << "no message: the failure passed for a success";
+    const auto content = uidriver::ReadMessageBox(box);
+    uidriver::SaveScreenshot(ScreenshotPath(std::string("launch-") + c.name), box);
+    EXPECT_EQ(content.text, ViewerNotStartedText(c.error));
+    EXPECT_EQ(content.title, "OFViewOpen");
+    EXPECT_STREQ(uidriver::IconName(content.icon), uidriver::IconName(uidriver::MessageBoxIcon::Warning));
+    ExpectLogged({ { "start the viewer" }, "ORBIS-FIELDView.exe", "Win32 " + std::to_string(c.error) + " " });
+    EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after OK";
+    EXPECT_FALSE(bench.ViewerReport());
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "the extraction folder stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewerNotStarted, testing::ValuesIn(kStartFailures),
+    [](const testing::TestParamInfo<StartFailureCase>& info) { return std::string(info.param.name); });
+
+// A program that sends a message to every top-level window (a settings change, DDE, an installer) waits
+// for each to answer: the launcher's hidden ones included, for as long as the viewer runs.
+TEST(LaunchRun, EveryWindowOfTheLauncherAnswersWhileTheViewerRuns)
+{
+    ViewerPackageBench bench(ViewerPackageOptions {});
+    const auto launcher = bench.Start();
+    const HWND viewer = uidriver::WaitForWindow({ "OFViewTestViewer", "ORBIS-FIELDView" }, kRunTimeout);
+    ASSERT_NE(viewer, nullptr) << "the viewer did not start";
+    // Handed the foreground: the watch is over, the launcher waits for the viewer's end.
+    ASSERT_TRUE(uidriver::PollUntil([&] { return ReportValue(bench, "foreground") == "1"; }, kRunTimeout));
+    const std::vector<HWND> windows = uidriver::FindWindows({ "", "", launcher.Id(), false });
+    EXPECT_FALSE(windows.empty()) << "the launcher has no window to ask";
+    const auto answerMs = static_cast<UINT>(uidriver::Scaled(Timeout { 1000 }).count());
+    for (const HWND window : windows) {
+        DWORD_PTR answer = 0;
+        char className[64] = "";
+        ::GetClassNameA(window, className, sizeof(className));
+        EXPECT_NE(::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, answerMs, &answer), 0)
+            << "a window of class " << className << " did not answer";
+    }
+    EXPECT_FALSE(launcher.Wait(Timeout { 0 })) << "the launcher ended while the viewer runs";
+    EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "the extraction folder stayed";
 }
 
 // The About item's command is 16; the system keeps the low four bits of a command for itself.

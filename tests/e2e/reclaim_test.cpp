@@ -1,8 +1,11 @@
 // What a run that ended without its clean-up leaves is deleted by the next run, and nothing else is: a
 // look-alike folder without the run's marker, a live run's folder, and what a link in a dead run's folder
-// points at all stay. A launcher started while another one only cleans up waits for it.
+// or named like one points at all stay. A file held open past the clean-up goes with the next run. A
+// launcher started while another one only cleans up waits for it.
 #include "catalogue_text.h"
 #include "disk.h"
+#include "failure_log_file.h"
+#include "held_threads.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
@@ -18,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,8 @@ namespace {
 const uidriver::WindowQuery kViewerWindow { "OFViewTestViewer", "ORBIS-FIELDView" };
 // Enough entries that the extraction and the clean-up each last a moment.
 constexpr int kFillerFiles = 3000;
+// Long enough for a launcher to start and reach its check for another one, many times over.
+constexpr uidriver::Timeout kSecondArrivesWithin { 5000 };
 
 const std::string& ThePackage()
 {
@@ -161,13 +168,24 @@ TEST(Reclaim, TouchesNeitherLookAlikesNorLiveRunsNorWhatALinkPointsAt)
     uidriver::WriteWholeFile(precious + "\\kept.txt", "keep me");
     const std::string link = ended + "\\sub\\precious-link";
     ASSERT_TRUE(MakeUnixSymlink(precious.c_str(), link.c_str()));
+    // A link named like a run's folder, to a folder of the user's that holds a stale marker.
+    const std::string usersFolder = bench.WorkingFolder() + "\\users";
+    uidriver::MakeFolders(usersFolder);
+    uidriver::WriteWholeFile(usersFolder + "\\" + kRunMarkerName, "");
+    uidriver::WriteWholeFile(usersFolder + "\\work.txt", "the user's work");
+    const std::string namedLikeARun = temporary + "\\tempPath-9";
+    ASSERT_TRUE(MakeUnixSymlink(usersFolder.c_str(), namedLikeARun.c_str()));
     const auto lookAlikeBefore = Snapshot(lookAlike);
     const auto liveBefore = Snapshot(live);
+    const auto usersBefore = Snapshot(usersFolder);
 
     CompleteRun(bench);
 
     EXPECT_EQ(Snapshot(lookAlike), lookAlikeBefore);
     EXPECT_EQ(Snapshot(live), liveBefore);
+    EXPECT_EQ(Snapshot(usersFolder), usersBefore) << "the reclaim went through a link named like its folders";
+    EXPECT_TRUE(uidriver::FolderExists(namedLikeARun)) << "the link named like a run's folder was removed";
+    EXPECT_TRUE(RemoveUnixSymlink(namedLikeARun.c_str()));
     EXPECT_EQ(uidriver::ReadWholeFile(precious + "\\kept.txt"), "keep me");
     EXPECT_FALSE(uidriver::FileExists(ended + "\\sub\\extracted.bin")) << "the ended run's folder stayed";
     // Wine opens no link as a link: it stays, with the folders that hold it.
@@ -183,9 +201,26 @@ TEST(Reclaim, ALauncherStartedDuringAnotherOnesCleanUpWaitsAndRuns)
     const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
     ASSERT_NE(viewer, nullptr) << "the viewer did not start";
     CloseTheViewer(viewer);
-    ASSERT_TRUE(uidriver::PollUntil(LauncherCleansUp)) << "the first launcher did not clean up";
+    std::optional<uidriver::HeldThreads> held;
+    // Every thread of the first launcher stands inside its clean-up until the second one has arrived
+    // there: a second launcher that does not wait refuses, or starts a viewer, meanwhile.
+    ASSERT_TRUE(uidriver::PollUntil([&] {
+        held.emplace(first.Id(), 0);
+        if (LauncherCleansUp() && uidriver::FolderExists(bench.ExtractionFolder()))
+            return true;
+        held.reset();
+        return false;
+    })) << "the first launcher did not clean up";
 
     const auto second = bench.Start();
+    EXPECT_FALSE(uidriver::PollUntil(
+        [&] {
+            return uidriver::WaitForMessageBox(second.Id(), uidriver::Timeout { 0 }) != nullptr
+                || uidriver::FindWindows(kViewerWindow).size() > 0 || second.Wait(uidriver::Timeout { 0 });
+        },
+        kSecondArrivesWithin))
+        << "the second launcher did not wait for the first one's clean-up";
+    held.reset();
     HWND box = nullptr;
     const HWND secondViewer = uidriver::PollUntil(
         [&]() -> HWND {
@@ -199,6 +234,48 @@ TEST(Reclaim, ALauncherStartedDuringAnotherOnesCleanUpWaitsAndRuns)
     CloseTheViewer(secondViewer);
     ASSERT_TRUE(second.Wait(kRunTimeout));
     EXPECT_TRUE(bench.TemporaryContents().empty());
+}
+
+// A helper the viewer left holds one extracted file open past the clean-up (no delete sharing), as a
+// crash reporter or a scanner may: the launcher still ends, the folder stays with its marker, and the
+// next run, once the hold is gone, deletes it.
+TEST(Reclaim, AFileHeldPastTheCleanUpGoesWithTheNextRunOnceLetGo)
+{
+    PlantFailureLog();
+    ViewerPackageOptions options;
+    options.leavesHelper = true;
+    ViewerPackageBench bench(options);
+    const fw::UniqueKernelHandle letGo(::CreateEventA(nullptr, TRUE, FALSE, kLetGoEventName));
+    ASSERT_TRUE(letGo);
+    // The first launcher's process lives until the end: its job would end the helper.
+    const auto first = bench.Start();
+    const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+    ASSERT_NE(viewer, nullptr) << "the viewer did not start";
+    const auto helperHolds = [] {
+        return fw::UniqueKernelHandle(::OpenEventA(SYNCHRONIZE, FALSE, kHoldingEventName)).IsValid();
+    };
+    ASSERT_TRUE(helperHolds()) << "the viewer left no helper";
+    CloseTheViewer(viewer);
+    ASSERT_TRUE(first.Wait(kRunTimeout)) << "the launcher waits for a hold that lasts";
+    EXPECT_EQ(first.ExitCode(), 0u);
+
+    const std::vector<std::string> left = bench.TemporaryContents();
+    const std::string held = "tempPath\\DataF\\profile.ini";
+    const std::string marker = std::string("tempPath\\") + kRunMarkerName;
+    for (const std::string& entry :
+        { std::string("tempPath\\"), std::string("tempPath\\DataF\\"), held, marker })
+        EXPECT_TRUE(std::binary_search(left.begin(), left.end(), entry)) << entry << " is gone";
+    // The helper runs the viewer's own program, which the system may keep as well.
+    for (const std::string& entry : left)
+        EXPECT_TRUE(entry == "tempPath\\" || entry == "tempPath\\DataF\\" || entry == held || entry == marker
+            || entry == "tempPath\\ORBIS-FIELDView.exe")
+            << entry << " stayed, though nothing held it";
+    ExpectLogged({ { "delete the extraction folder" }, std::nullopt, "Win32 " });
+
+    ASSERT_TRUE(::SetEvent(letGo.Get()));
+    ASSERT_TRUE(uidriver::PollUntil([&] { return !helperHolds(); }, kRunTimeout)) << "the helper held on";
+    CompleteRun(bench);
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "left: " << bench.TemporaryContents().front();
 }
 
 } // namespace

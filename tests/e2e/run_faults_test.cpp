@@ -213,12 +213,19 @@ void RunLink(const LinkCase& c)
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after its viewer";
     for (const auto& [name, content] : kPreciousFiles)
         EXPECT_EQ(uidriver::ReadWholeFile(precious + "\\" + name), content) << name;
-    EXPECT_FALSE(ReadFailureLog()) << "the run that reached its viewer left a failure log";
     // The link is removed itself, or, where the platform will not open a link as a link, left behind
-    // with the folders that hold it; every extracted file goes either way.
+    // with the folders that hold it and the run's marker, for a later run to try again, and the log
+    // names it; every extracted file goes either way.
     const std::vector<std::string> left = bench.TemporaryContents();
-    const std::vector<std::string> holders = WhatHoldsTheLink(c.linkPath);
+    std::vector<std::string> holders = WhatHoldsTheLink(c.linkPath);
     const bool linkLeft = std::binary_search(left.begin(), left.end(), holders.back());
+    if (linkLeft) {
+        ExpectLogged({ { "delete the extraction folder" }, link, std::nullopt });
+        holders.push_back(std::string("tempPath\\") + kRunMarkerName);
+        std::sort(holders.begin(), holders.end());
+    } else {
+        EXPECT_FALSE(ReadFailureLog()) << "the run that reached its viewer left a failure log";
+    }
     EXPECT_EQ(left, linkLeft ? holders : std::vector<std::string> {}) << "left: " << TopOf(left);
     std::printf("%s: link %s\n", c.name, linkLeft ? "left" : "removed");
     // The bench's own clean-up cannot remove a link under Wine either.

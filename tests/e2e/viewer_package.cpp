@@ -36,8 +36,13 @@ void MakeViewerFolder(const std::string& folder, const ViewerPackageOptions& opt
     const std::string win32Viewer = ProgramOr("OFVIEW_WIN32_VIEWER_EXE", TEST_VIEWER_EXE);
     for (const std::string& sub : { folder, folder + "\\Win32" }) {
         uidriver::MakeFolders(sub);
-        uidriver::CopyFileTo(sub == folder ? TEST_VIEWER_EXE : win32Viewer, sub + "\\" + kViewerName);
+        if (options.viewerFile == ViewerFile::TestViewer)
+            uidriver::CopyFileTo(sub == folder ? TEST_VIEWER_EXE : win32Viewer, sub + "\\" + kViewerName);
+        else if (options.viewerFile == ViewerFile::NotAProgram)
+            uidriver::WriteWholeFile(sub + "\\" + kViewerName, "not a program: quarantined\r\n");
         uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.delay", std::to_string(options.viewerDelayMs));
+        if (options.leavesHelper)
+            uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.hold", "1");
     }
     uidriver::MakeFolders(folder + "\\DataF");
     uidriver::WriteWholeFile(folder + "\\DataF\\profile.ini", options.profile);

@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+// What the package holds as "ORBIS-FIELDView.exe" (at its root and in "Win32").
+enum class ViewerFile {
+    TestViewer,
+    // A text file, as a scanner's quarantine leaves one.
+    NotAProgram,
+    Missing,
+};
+
 struct ViewerPackageOptions {
     // Milliseconds before the test viewer shows its window; -1: it never does and ends at once.
     long viewerDelayMs = 0;
@@ -23,6 +31,10 @@ struct ViewerPackageOptions {
     std::string profile = "[Points]\nCount=1000\n";
     // The package's password; empty: the producer's built-in one, which the launcher knows.
     std::string password = {};
+    ViewerFile viewerFile = ViewerFile::TestViewer;
+    // The test viewer leaves a helper that holds DataF\profile.ini open until the event
+    // kLetGoEventName is set (tests/fixtures/test_viewer).
+    bool leavesHelper = false;
 };
 
 // The file lines of a tree in the test viewer's form ("file<TAB>size<TAB>crc<TAB>name"), sorted.
@@ -30,6 +42,10 @@ std::vector<std::string> FileLines(const std::set<std::string>& tree);
 
 // The lines of a manifest written in that form by the test's own packer, sorted; throws when it is missing.
 std::vector<std::string> ReadManifest(const std::string& path);
+
+// The events of the test viewer's helper: set the first to end its hold; the second exists while it holds.
+inline constexpr char kLetGoEventName[] = "OFViewTestViewer_LetGo";
+inline constexpr char kHoldingEventName[] = "OFViewTestViewer_Holding";
 
 // Packs folder's contents into package with the package producer; password empty: its built-in one.
 void PackFolder(const std::string& folder, const std::string& package, const std::string& password = {});

@@ -58,4 +58,32 @@ TEST(ExtractionThread, ExtractsEveryEntryAndEndsWithZero)
     }
 }
 
+// Ends when the test is done, or after a while when a broken wait would keep following it.
+DWORD WINAPI WaitForTheTest(LPVOID done)
+{
+    constexpr DWORD kFallbackMs = 10000;
+    return ::WaitForSingleObject(static_cast<HANDLE>(done), kFallbackMs);
+}
+
+// A worker whose end cannot be waited for (a handle without the right to wait) is never taken for ended:
+// the clean-up would delete the folder under it. The job is stopped and failed instead.
+TEST(FollowExtraction, AWorkerThatCannotBeWaitedForIsNotTakenForEnded)
+{
+    const fw::UniqueKernelHandle done(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    const fw::UniqueKernelHandle worker(::CreateThread(nullptr, 0, WaitForTheTest, done.Get(), 0, nullptr));
+    ASSERT_TRUE(worker);
+    HANDLE queryOnly = nullptr;
+    ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), worker.Get(), ::GetCurrentProcess(), &queryOnly,
+        THREAD_QUERY_LIMITED_INFORMATION, FALSE, 0));
+    const fw::UniqueKernelHandle unwaitable(queryOnly);
+    volatile LONG cancel = 0;
+    ExtractionJob job { 0, 0, 5, "OFView.qpk", "tempPath\\", &cancel, kPackagePassword };
+
+    EXPECT_FALSE(FollowExtraction(unwaitable.Get(), job, nullptr));
+    EXPECT_NE(job.failed, 0) << "the job goes on";
+    EXPECT_EQ(::WaitForSingleObject(worker.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "taken for ended";
+    ::SetEvent(done.Get());
+    ::WaitForSingleObject(worker.Get(), INFINITE);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/failure_log.h"
+#include "framework/unique_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,40 @@ TEST(FailureLog, TakesAnExtractionFailureWhole)
     EXPECT_STREQ(run.entry, "big.dat");
     EXPECT_EQ(run.source, ErrorSource::Win32);
     EXPECT_EQ(run.code, ERROR_DISK_FULL);
+}
+
+std::string WithoutDateLine(const std::string& text)
+{
+    const std::size_t start = text.find("\r\ndate: ");
+    if (start == std::string::npos)
+        return text;
+    return text.substr(0, start) + text.substr(text.find("\r\n", start + 2));
+}
+
+std::optional<std::string> ReadLog()
+{
+    const fw::UniqueFileHandle file(::CreateFileW(FailureLogPath().c_str(), GENERIC_READ, FILE_SHARE_READ,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return std::nullopt;
+    std::string text(64 * 1024, '\0');
+    DWORD read = 0;
+    ::ReadFile(file.Get(), &text[0], static_cast<DWORD>(text.size()), &read, nullptr);
+    text.resize(read);
+    return text;
+}
+
+// A log that replaced a longer one holds nothing of it.
+TEST(FailureLog, ReplacesALongerLogWhole)
+{
+    const std::string longEntry(200, 'x');
+    WriteFailureLog({ "write the entry's file", longEntry.c_str(), ErrorSource::Win32, ERROR_DISK_FULL });
+    const RunFailure shorter { "find the package" };
+    WriteFailureLog(shorter);
+    const std::optional<std::string> written = ReadLog();
+    RemoveFailureLog();
+    ASSERT_TRUE(written) << "no log written";
+    EXPECT_EQ(WithoutDateLine(*written), WithoutDateLine(FailureLogText(shorter, kWhen)));
 }
 
 } // namespace

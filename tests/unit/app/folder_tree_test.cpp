@@ -9,6 +9,9 @@
 
 #include <windows.h>
 #include <shlwapi.h>
+#include <winioctl.h>
+
+#include <string>
 
 namespace {
 
@@ -151,6 +154,66 @@ TEST(DeleteFolderTree, NeverFollowsAFolderLinkInsideTheTree)
             EXPECT_TRUE(RemoveUnixSymlink(link));
         }
     }
+}
+
+// The mount-point form of the system's reparse data, which user-mode headers do not declare.
+struct MountPointReparseData {
+    DWORD reparseTag;
+    WORD reparseDataLength;
+    WORD reserved;
+    WORD substituteNameOffset;
+    WORD substituteNameLength;
+    WORD printNameOffset;
+    WORD printNameLength;
+    wchar_t pathBuffer[2 * MAX_PATH];
+};
+
+// Makes link a junction to target (an existing folder); false where the platform makes none.
+bool MakeJunction(const CString& link, const CString& target)
+{
+    wchar_t wideTarget[MAX_PATH] = {};
+    if (!::CreateDirectoryA(link, nullptr)
+        || !::MultiByteToWideChar(CP_ACP, 0, target, -1, wideTarget, MAX_PATH))
+        return false;
+    const std::wstring substitute = std::wstring(L"\\??\\") + wideTarget;
+    const std::wstring print = wideTarget;
+    MountPointReparseData data {};
+    data.reparseTag = IO_REPARSE_TAG_MOUNT_POINT;
+    data.substituteNameLength = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+    data.printNameOffset = static_cast<WORD>(data.substituteNameLength + sizeof(wchar_t));
+    data.printNameLength = static_cast<WORD>(print.size() * sizeof(wchar_t));
+    substitute.copy(data.pathBuffer, substitute.size());
+    print.copy(data.pathBuffer + substitute.size() + 1, print.size());
+    constexpr WORD kNameFields = 4 * sizeof(WORD);
+    data.reparseDataLength
+        = static_cast<WORD>(kNameFields + data.printNameOffset + data.printNameLength + sizeof(wchar_t));
+    constexpr DWORD kHeader = sizeof(DWORD) + 2 * sizeof(WORD);
+    const fw::UniqueFileHandle folder(::CreateFileA(link, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    DWORD returned = 0;
+    return folder
+        && ::DeviceIoControl(folder.Get(), FSCTL_SET_REPARSE_POINT, &data, kHeader + data.reparseDataLength,
+            nullptr, 0, &returned, nullptr);
+}
+
+// The removal of a link itself, run where the test can make one: Wine 8 makes no junction (it answers
+// FSCTL_SET_REPARSE_POINT with ERROR_NOT_SUPPORTED) and opens a host's link as what it points at.
+TEST(DeleteFolderTree, RemovesAJunctionItselfAndLeavesItsTargetWhole)
+{
+    ScratchFolder scratch;
+    const CString tree = MakeTree(scratch);
+    scratch.AddFolder("outside");
+    const CString kept = scratch.AddFile("outside\\kept.txt", "keep me");
+    const CString link = tree + "\\sub\\junction";
+    if (!MakeJunction(link, scratch["outside"]))
+        GTEST_SKIP() << kNotInThisRun << "the platform makes no junction (error " << ::GetLastError()
+                     << "): the removal of a link is tested where one can be made";
+    ASSERT_TRUE(::GetFileAttributesA(link) & FILE_ATTRIBUTE_REPARSE_POINT);
+
+    EXPECT_TRUE(DeleteFolderTree(tree));
+    EXPECT_FALSE(Exists(link));
+    EXPECT_FALSE(Exists(tree));
+    EXPECT_TRUE(Exists(kept)) << "the deletion went through the junction";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/unix_link.h"
 
+#include "tests/runner/skip_reasons.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -44,12 +46,22 @@ TEST(PrivateFolderAccess, AFolderMadeWithItLetsNoOneElseIn)
     ASSERT_NE(access.Attributes(), nullptr);
     const CString folder = CreateFreshFolder(scratch["private"], access.Attributes());
     ASSERT_EQ(folder, scratch["private"]);
+    EXPECT_EQ(WhyNotPrivate(folder), "");
+}
+
+TEST(PrivateFolderAccess, WhatIsMadeInTheFolderInheritsItsList)
+{
+    if (RunningUnderWine())
+        GTEST_SKIP() << kNotInThisRun
+                     << "Wine gives a file no inherited access list (it keeps the host's mode bits "
+                        "instead): the inheritance is checked on Windows";
+    ScratchFolder scratch;
+    PrivateFolderAccess access;
+    ASSERT_NE(access.Attributes(), nullptr);
+    const CString folder = CreateFreshFolder(scratch["private"], access.Attributes());
+    ASSERT_EQ(folder, scratch["private"]);
     const CString file = folder + "\\inside.txt";
     ::CloseHandle(::CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-
-    EXPECT_EQ(WhyNotPrivate(folder), "");
-    if (RunningUnderWine())
-        return;
     const AccessReading inside = ReadAccess(file);
     ASSERT_TRUE(inside.read);
     EXPECT_EQ(Outsiders(inside), std::vector<std::string> {});

@@ -32,6 +32,10 @@ void CollectTree(const CString& root, const CString& relative, std::vector<std::
 
 std::vector<std::string> ListTree(const char* folder)
 {
+    // A folder that is not there is no empty tree: a test comparing with "nothing extracted" would pass.
+    const DWORD attributes = ::GetFileAttributesA(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw std::runtime_error(std::string("no folder to list: ") + folder);
     std::vector<std::string> out;
     CollectTree(folder, "", out);
     std::sort(out.begin(), out.end());

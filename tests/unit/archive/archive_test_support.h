@@ -8,6 +8,7 @@
 namespace archive_test {
 
 // Relative paths of everything below `folder` ("x", "d\", "d\y"), sorted; folders end with "\".
+// Throws std::runtime_error when `folder` is not a folder.
 std::vector<std::string> ListTree(const char* folder);
 
 // Where a program that opened path would find it: "\\x" lands on the root of the current folder's drive.

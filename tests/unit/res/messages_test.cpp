@@ -80,6 +80,8 @@ const Message kMessages[] = {
         u8"\u3000\u3000- 利用可能な空きメモリが%dGB以下\n\u3000\u3000 "
         u8"(不要なアプリケーションを終了させるなど空メモリを増やしてください)",
         "**" },
+    { 28740, u8"ビューアーの起動に失敗しました。\n%s原因は以下のファイルに記録されています。\n%s",
+        "Failed to start the viewer.\n%sThe reason is recorded in the following file.\n%s" },
 };
 
 enum class RunLanguage { Japanese, English };
@@ -140,7 +142,7 @@ TEST_F(Messages, EveryMessageLoadsByteExact)
 
 TEST_F(Messages, MissingMessagesAreEmpty)
 {
-    EXPECT_TRUE(LoadResourceString(exe_.Module(), 28740).IsEmpty()) << "empty entry of an existing block";
+    EXPECT_TRUE(LoadResourceString(exe_.Module(), 28741).IsEmpty()) << "empty entry of an existing block";
     EXPECT_TRUE(LoadResourceString(exe_.Module(), 28700).IsEmpty()) << "entry before the first message";
     EXPECT_TRUE(LoadResourceString(exe_.Module(), 1).IsEmpty()) << "block that does not exist";
 }
