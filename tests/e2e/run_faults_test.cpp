@@ -301,7 +301,12 @@ void RunCancel(const CancelCase& c)
         << "the progress bar never got there";
     const HWND cancel = uidriver::Child(dialog, kCancelButtonId);
     EXPECT_TRUE(uidriver::Click(cancel));
-    EXPECT_TRUE(uidriver::PollUntil([&] { return !uidriver::IsEnabled(cancel); })) << "Cancel was not taken";
+    const auto taken = [&] { return !uidriver::IsEnabled(cancel); };
+    // A thread stopped by the hold may own a lock the dialog's thread needs, the process heap's above all:
+    // when Cancel is not taken at once the hold is let go, and Cancel must then be taken all the same.
+    if (!uidriver::PollUntil(taken, Timeout { 2000 }))
+        held.reset();
+    EXPECT_TRUE(uidriver::PollUntil(taken)) << "Cancel was not taken";
     held.reset();
     // A viewer or a message box after Cancel would keep the launcher waiting: either ends the wait too.
     const auto waitsForSomething
