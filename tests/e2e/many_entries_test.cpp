@@ -4,7 +4,6 @@
 #include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
-#include "poll.h"
 #include "process.h"
 #include "viewer_package.h"
 #include "window_find.h"
@@ -32,14 +31,9 @@ TEST_P(ManyEntries, TheViewerFindsEveryFileWhole)
     const int count = GetParam();
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { Made(count, ".qpk") });
     const auto launcher = bench.Start();
-    HWND box = nullptr;
-    ASSERT_TRUE(uidriver::PollUntil(
-        [&] {
-            box = uidriver::WaitForMessageBox(launcher.Id(), uidriver::Timeout { 0 });
-            return box || bench.ViewerReport().has_value();
-        },
-        kManyEntriesTimeout))
-        << "neither the viewer nor a message";
+    const std::optional<HWND> came = bench.WaitForViewerOrMessage(launcher, kManyEntriesTimeout);
+    ASSERT_TRUE(came) << "neither the viewer nor a message";
+    const HWND box = *came;
     ASSERT_EQ(box, nullptr) << "refused: " << uidriver::ReadMessageBox(box).text;
     const HWND viewer = uidriver::WaitForWindow({ kViewerClass, kViewerTitle }, kManyEntriesTimeout);
     ASSERT_NE(viewer, nullptr) << "the viewer showed no window";

@@ -8,7 +8,6 @@
 #include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
-#include "poll.h"
 #include "process.h"
 #include "text_encoding.h"
 #include "viewer_package.h"
@@ -77,14 +76,9 @@ TEST_P(NameCorpus, ExtractsWholeStartsTheViewerAndLeavesNothing)
     const auto expected = ReadManifest(Corpus("manifest.txt"));
     const auto launcher = bench.Start();
 
-    HWND box = nullptr;
-    ASSERT_TRUE(uidriver::PollUntil(
-        [&] {
-            box = uidriver::WaitForMessageBox(launcher.Id(), uidriver::Timeout { 0 });
-            return box || bench.ViewerReport().has_value();
-        },
-        kRunTimeout))
-        << "neither the viewer nor a message";
+    const std::optional<HWND> came = bench.WaitForViewerOrMessage(launcher, kRunTimeout);
+    ASSERT_TRUE(came) << "neither the viewer nor a message";
+    const HWND box = *came;
     if (JapaneseCodePage()) {
         ASSERT_EQ(box, nullptr) << "refused: " << uidriver::ReadMessageBox(box).text;
         const HWND viewer = uidriver::WaitForWindow({ kViewerClass, kViewerTitle }, kRunTimeout);

@@ -4,6 +4,8 @@
 
 #include "archive_listing.h"
 #include "launcher_dialog.h"
+#include "message_box.h"
+#include "poll.h"
 #include "wine_version.h"
 
 #include <windows.h>
@@ -269,6 +271,19 @@ std::vector<std::string> ReadManifest(const std::string& path)
     std::vector<std::string> lines = LinesOf(*text);
     std::sort(lines.begin(), lines.end());
     return lines;
+}
+
+std::optional<HWND> ViewerPackageBench::WaitForViewerOrMessage(
+    const uidriver::Process& launcher, uidriver::Timeout timeout) const
+{
+    HWND box = nullptr;
+    const bool came = uidriver::PollUntil(
+        [&] {
+            box = uidriver::WaitForMessageBox(launcher.Id(), uidriver::Timeout { 0 });
+            return box || ViewerReport().has_value();
+        },
+        timeout);
+    return came ? std::optional<HWND>(box) : std::nullopt;
 }
 
 std::set<std::string> ViewerPackageBench::ViewerTree() const

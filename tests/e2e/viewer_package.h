@@ -95,6 +95,10 @@ public:
 
     // The lines "key=value" the test viewer last wrote, or nothing before it wrote any.
     std::optional<std::map<std::string, std::string>> ViewerReport() const;
+    // Waits until the launcher shows a message (its box) or the test viewer has reported (null); nothing
+    // when neither came within the time-out.
+    std::optional<HWND> WaitForViewerOrMessage(
+        const uidriver::Process& launcher, uidriver::Timeout timeout) const;
     // Whether the files and folders the test viewer found at its start are the package's entries, no more
     // and no fewer, each file with the size and CRC-32 the package gives it.
     testing::AssertionResult ViewerSawThePackageWhole() const;
