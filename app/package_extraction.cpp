@@ -28,6 +28,7 @@ bool ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<sk
         if (!reader) {
             auto opened = std::make_unique<skZipIOEx>();
             opened->SetPassword(job.password);
+            opened->SetPipelinedFrom(job.pipelinedFrom);
             if (!opened->Open(job.packagePath)) {
                 failure = { ExtractionStep::OpenPackage };
                 return false;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // The block the launcher hands to the extraction worker. The launcher writes every field before the
 // worker starts; afterwards the loop threads raise `processed` and `failed` and record the first failure,
 // and the launcher only reads them.
@@ -27,6 +29,8 @@ struct ExtractionJob {
     // writes `firstFailure`, and the launcher reads it once the worker has ended.
     volatile LONG firstFailedNumber = -1;
     ExtractionFailure firstFailure = {};
+    // Entries of this recorded size and more are copied on several threads each.
+    std::uint64_t pipelinedFrom = kPipelinedEntrySize;
 };
 
 // The package's entries, counted by one walk of its whole directory, when every name there can become a

@@ -38,12 +38,19 @@ bool Fail(
 
 // Copies the entry's data into the file; false with the reason when it did not arrive whole.
 bool CopyEntryData(unzFile reader, const char* password, const unz_file_info64& info, std::FILE* file,
-    ExtractionFailure& failure)
+    std::uint64_t pipelinedFrom, ExtractionFailure& failure)
 {
-    const auto write
-        = [file](const char* data, unsigned size) { return std::fwrite(data, 1, size, file) == size; };
+    // The run time keeps the system's error per thread, and a pipelined copy writes on a thread of its own.
+    long writeError = 0;
+    const auto write = [file, &writeError](const char* data, unsigned size) {
+        _doserrno = 0;
+        if (std::fwrite(data, 1, size, file) == size)
+            return true;
+        writeError = FileCallError(true);
+        return false;
+    };
     int zipStatus = UNZ_OK;
-    switch (CopyCurrentEntry(reader, password, info.uncompressed_size, write, &zipStatus)) {
+    switch (CopyCurrentEntry(reader, password, info, write, &zipStatus, pipelinedFrom)) {
     case EntryCopy::Complete:
         return true;
     case EntryCopy::NotOpened:
@@ -52,7 +59,7 @@ bool CopyEntryData(unzFile reader, const char* password, const unz_file_info64& 
         return zipStatus == UNZ_OK ? Fail(failure, ExtractionStep::ShortData)
                                    : Fail(failure, ExtractionStep::ReadData, ErrorSource::Zip, zipStatus);
     case EntryCopy::WriteFailed:
-        return Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, FileCallError(true));
+        return Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, writeError);
     case EntryCopy::CrcMismatch:
         return Fail(failure, ExtractionStep::CheckCrc, ErrorSource::Zip, UNZ_CRCERROR);
     }
@@ -127,7 +134,8 @@ const char* ZipErrorText(long code)
 }
 
 bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_info64& info,
-    const CString& name, const char* folder, EntryFileTimes times, ExtractionFailure& failure)
+    const CString& name, const char* folder, EntryFileTimes times, ExtractionFailure& failure,
+    std::uint64_t pipelinedFrom)
 {
     ::lstrcpynA(failure.entry, name, kEntryNameBufferSize);
     const NameProblem problem = CheckEntryName(name, info.size_filename);
@@ -145,7 +153,7 @@ bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_inf
             return Fail(failure, ExtractionStep::MakeFile, ErrorSource::Win32, FileCallError(false));
         // Buffered bytes reach the disk only at the flush: a full disk may show only there. Flushed apart,
         // because some run times lose an error of the flush that closing does.
-        bool written = CopyEntryData(reader, password, info, file.Get(), failure);
+        bool written = CopyEntryData(reader, password, info, file.Get(), pipelinedFrom, failure);
         if (std::fflush(file.Get()) != 0 && written)
             written = Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, FileCallError(true));
         // Stamped after the last byte went out, failed entries too, so that closing changes no time.

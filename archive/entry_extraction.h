@@ -1,6 +1,7 @@
 #pragma once
 // One entry of a package written to disk: the check of its name, the record of why it failed, and
 // the routine both skZipIO and skZipIOEx extract with.
+#include "archive/entry_copy.h"
 #include "archive/entry_names.h"
 #include "framework/cstring.h"
 
@@ -53,9 +54,11 @@ enum class EntryFileTimes { Written, FromEntry };
 // Writes the reader's current entry, read as `info` and `name` (every "/" already "\"), below `folder`
 // (ending with "\"). True only when the entry reached the disk whole: its name accepted, its folders and
 // file made, its data read, decrypted and written in full and their CRC-32 matched; otherwise `failure`
-// says why, with the entry named. A file that was created stays, holding what was written.
+// says why, with the entry named. A file that was created stays, holding what was written. Entries of
+// `pipelinedFrom` bytes and more are copied on several threads.
 bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_info64& info,
-    const CString& name, const char* folder, EntryFileTimes times, ExtractionFailure& failure);
+    const CString& name, const char* folder, EntryFileTimes times, ExtractionFailure& failure,
+    std::uint64_t pipelinedFrom = kPipelinedEntrySize);
 
 // Sets an open file's creation, last-access and last-write times from a DOS date (high half) and time
 // (low half) in local time. Nothing is set when the value is no valid date.

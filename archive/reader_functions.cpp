@@ -3,13 +3,11 @@
 #include "archive/entry_extraction.h"
 
 #include <cstring>
-#include <vector>
 
 #include <windows.h>
 
 namespace {
 
-constexpr unsigned kCopyBlock = 65536;
 // General-purpose flag bit 11: the name is UTF-8 (7-Zip's UTF-8 option, most libraries for non-ASCII names).
 constexpr uLong kUtf8NameFlag = 1u << 11;
 
@@ -50,40 +48,4 @@ int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name)
             *c = '\\';
     name = buffer;
     return UNZ_OK;
-}
-
-EntryCopy CopyCurrentEntry(unzFile reader, const char* password, ZPOS64_T size,
-    const std::function<bool(const char* data, unsigned size)>& write, int* zipStatus)
-{
-    std::vector<char> buffer(kCopyBlock);
-    const int opened
-        = password && *password ? unzOpenCurrentFilePassword(reader, password) : unzOpenCurrentFile(reader);
-    if (zipStatus)
-        *zipStatus = opened;
-    if (opened != UNZ_OK)
-        return EntryCopy::NotOpened;
-    EntryCopy result = EntryCopy::Complete;
-    ZPOS64_T copied = 0;
-    for (;;) {
-        const int read = unzReadCurrentFile(reader, buffer.data(), kCopyBlock);
-        if (read == 0) {
-            // A damaged stream may end early; the zip library then skips the CRC-32 check.
-            if (copied != size)
-                result = EntryCopy::ReadFailed;
-            break;
-        }
-        if (read < 0) {
-            if (zipStatus)
-                *zipStatus = read;
-            result = EntryCopy::ReadFailed;
-            break;
-        }
-        if (!write(buffer.data(), static_cast<unsigned>(read))) {
-            result = EntryCopy::WriteFailed;
-            break;
-        }
-        copied += static_cast<ZPOS64_T>(read);
-    }
-    const bool crcMatched = unzCloseCurrentFile(reader) != UNZ_CRCERROR;
-    return result == EntryCopy::Complete && !crcMatched ? EntryCopy::CrcMismatch : result;
 }

@@ -12,6 +12,7 @@ struct skZipIOExState {
     unzFile reader = nullptr;
     CString packagePath;
     CString password;
+    std::uint64_t pipelinedFrom = kPipelinedEntrySize;
     // Number of the entry the reader stands on; -1 when not known.
     int current = -1;
     ExtractionFailure failure;
@@ -37,6 +38,8 @@ skZipIOEx::~skZipIOEx()
 }
 
 void skZipIOEx::SetPassword(const char* password) { state_->password = password; }
+
+void skZipIOEx::SetPipelinedFrom(std::uint64_t size) { state_->pipelinedFrom = size; }
 
 bool skZipIOEx::Open(const char* packagePath)
 {
@@ -94,8 +97,8 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
     const int recordStatus = ReadCurrentRecord(state_->reader, info, name);
     if (recordStatus != UNZ_OK)
         return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip, recordStatus);
-    return ExtractReaderEntry(
-        state_->reader, state_->password, info, name, folder, EntryFileTimes::Written, state_->failure);
+    return ExtractReaderEntry(state_->reader, state_->password, info, name, folder, EntryFileTimes::Written,
+        state_->failure, state_->pipelinedFrom);
 }
 
 const ExtractionFailure& skZipIOEx::LastFailure() const { return state_->failure; }

@@ -3,6 +3,7 @@
 // loop gives every entry number an object of its own, so no reader is ever shared between threads.
 #include "archive/entry_extraction.h"
 
+#include <cstdint>
 #include <memory>
 
 struct skZipIOExState;
@@ -16,6 +17,9 @@ public:
 
     // Applied to every entry opened; empty means none.
     void SetPassword(const char* password);
+    // Entries of this recorded size and more are copied on several threads (kPipelinedEntrySize unless
+    // set).
+    void SetPipelinedFrom(std::uint64_t size);
     bool Open(const char* packagePath);
     // 0 when the package has no reachable entry.
     int GetEntryCount();

@@ -1,3 +1,4 @@
+#include "archive/entry_copy.h"
 #include "archive/entry_extraction.h"
 #include "archive/package_directory.h"
 #include "archive/reader_functions.h"
@@ -154,8 +155,7 @@ bool skZipIO::ExtractCurrentToStream(CFile* target)
             return false;
         }
     };
-    const EntryCopy copy
-        = CopyCurrentEntry(state_->reader, state_->password, state_->currentInfo.uncompressed_size, write);
+    const EntryCopy copy = CopyCurrentEntry(state_->reader, state_->password, state_->currentInfo, write);
     // A CRC mismatch means the bytes written are not the entry's: the file stays, the result says so.
     return copy == EntryCopy::Complete;
 }

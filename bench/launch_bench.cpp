@@ -9,6 +9,7 @@
 #include "res/resource.h"
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +125,19 @@ struct Phases {
     double launchUpToViewer;
     double loadingShare;
     double cleanUp;
+    // MB; -1 when the system does not tell.
+    double peakWorkingSet;
 };
+
+// Read while the viewer runs: the extraction, the largest user of memory, is over.
+double PeakWorkingSetMegabytes(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS counters {};
+    counters.cb = sizeof counters;
+    if (!::K32GetProcessMemoryInfo(process, &counters, sizeof counters))
+        return -1;
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1 << 20);
+}
 
 Phases TimeOneRun(const Settings& settings)
 {
@@ -163,6 +176,7 @@ Phases TimeOneRun(const Settings& settings)
     const double foreground = PollFor(launcher.Get(), "viewer window in front",
         [&] { return ReportedMoment(settings.report, "foreground_us"); });
     const auto shown = ReportedMoment(settings.report, "shown_us");
+    const double peakWorkingSet = PeakWorkingSetMegabytes(launcher.Get());
 
     if (!shown)
         throw Failure { "the viewer reported no window" };
@@ -182,7 +196,8 @@ Phases TimeOneRun(const Settings& settings)
     const bool sampled = cpuBefore && cpuAfter && sampledAfter > sampledBefore;
     return Phases { dialogShown - start, extracted - dialogShown, viewerStarted - extracted,
         *shown - viewerStarted, foreground - *shown, viewerStarted - start + foreground - *shown,
-        sampled ? (*cpuAfter - *cpuBefore) / (sampledAfter - sampledBefore) : -1, ended - viewerEnded };
+        sampled ? (*cpuAfter - *cpuBefore) / (sampledAfter - sampledBefore) : -1, ended - viewerEnded,
+        peakWorkingSet };
 }
 
 } // namespace
@@ -198,9 +213,9 @@ int main(int argc, char** argv)
     try {
         const Phases p = TimeOneRun({ argv[1], argv[2], argv[3], std::atof(argv[4]) / 1000 });
         std::printf("dialog_shown %.3f extraction %.3f viewer_start %.3f viewer_loading %.3f foreground %.3f "
-                    "launch %.3f loading_share %.4f clean_up %.3f\n",
+                    "launch %.3f loading_share %.4f clean_up %.3f peak_working_set_mb %.1f\n",
             p.dialogShown, p.extraction, p.viewerStart, p.viewerLoading, p.foreground, p.launchUpToViewer,
-            p.loadingShare, p.cleanUp);
+            p.loadingShare, p.cleanUp, p.peakWorkingSet);
         return 0;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "launch_bench: %s\n", failure.what.c_str());

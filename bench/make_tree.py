@@ -3,6 +3,8 @@
 
   make_tree.py large <folder>          about 300 MB in 200 files: noise, text and point-like records
   make_tree.py small <folder> <count>  <count> files of 100 B to 8 KB in nested folders
+  make_tree.py huge <folder>           one file of 1.5 GB of point-like records
+  make_tree.py kinds <folder> <MB>     one file of each kind (noise, text, points) of <MB> MB
 """
 import os
 import random
@@ -52,10 +54,32 @@ def small(folder, count):
         write(os.path.join(folder, sub, f"file{i}.txt"), content(rng, i % 3, size, pool))
 
 
+def huge(folder):
+    rng = random.Random(1500)
+    os.makedirs(os.path.join(folder, "data"), exist_ok=True)
+    chunk = 16 << 20
+    # Written a chunk at a time: the whole file would not fit in memory twice.
+    with open(os.path.join(folder, "data", "scan.pts"), "wb") as out:
+        for _ in range(1536 * (1 << 20) // chunk):
+            out.write(content(rng, 2, chunk, b""))
+
+
+def kinds(folder, megabytes):
+    rng = random.Random(megabytes)
+    size = megabytes << 20
+    pool = text_pool(rng, size + (1 << 20))
+    for kind, name in enumerate(("noise.dat", "text.dat", "points.dat")):
+        write(os.path.join(folder, name), content(rng, kind, size, pool))
+
+
 if __name__ == "__main__":
     if sys.argv[1:2] == ["large"] and len(sys.argv) == 3:
         large(sys.argv[2])
     elif sys.argv[1:2] == ["small"] and len(sys.argv) == 4:
         small(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1:2] == ["huge"] and len(sys.argv) == 3:
+        huge(sys.argv[2])
+    elif sys.argv[1:2] == ["kinds"] and len(sys.argv) == 4:
+        kinds(sys.argv[2], int(sys.argv[3]))
     else:
         sys.exit(__doc__)

@@ -17,6 +17,8 @@
 
 #include "package_fixture.h"
 
+#include "archive/entry_copy.h"
+
 #include "tests/runner/skip_reasons.h"
 
 #include <windows.h>
@@ -242,6 +244,8 @@ struct DiskFullCase {
 
 const DiskFullCase kDiskFullCases[] = {
     { "one file larger than the drive", 1, 3 * SMALL_DRIVE_BYTES },
+    // Copied by several threads.
+    { "one pipelined file larger than the drive", 1, kPipelinedEntrySize },
     { "many files smaller than a write buffer", 1500, 1000 },
 };
 

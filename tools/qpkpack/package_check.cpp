@@ -1,5 +1,6 @@
 #include "package_check.h"
 
+#include "archive/entry_copy.h"
 #include "archive/package_directory.h"
 #include "archive/reader_functions.h"
 
@@ -50,7 +51,7 @@ CString DataProblem(unzFile reader, const DirectoryRecord& record, const char* p
     if (unzGoToFilePos64(reader, &record.position) != UNZ_OK)
         return CopyProblem(EntryCopy::NotOpened);
     const auto discard = [](const char*, unsigned) { return true; };
-    return CopyProblem(CopyCurrentEntry(reader, password, record.info.uncompressed_size, discard));
+    return CopyProblem(CopyCurrentEntry(reader, password, record.info, discard));
 }
 
 CString DirectoryProblem(const PackageDirectory& directory, std::uint64_t count)

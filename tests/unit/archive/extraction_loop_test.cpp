@@ -14,11 +14,13 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,12 +45,15 @@ public:
     const ScratchFolder& Scratch() const { return scratch_; }
     CString Destination() const { return scratch_["dest\\"]; }
 
-    // Runs the loop the way the worker thread does, on exactly `threads` threads.
-    LONG Run(int threads, LONG total, const volatile LONG* cancelFlag = nullptr)
+    // Runs the loop the way the worker thread does, on exactly `threads` threads; entries of
+    // `pipelinedFrom` bytes and more are pipelined.
+    LONG Run(int threads, LONG total, const volatile LONG* cancelFlag = nullptr,
+        std::uint64_t pipelinedFrom = kPipelinedEntrySize)
     {
         const CString package = Package();
         const CString destination = Destination();
         job_ = { 0, 0, total, package, destination, cancelFlag, kPackagePassword };
+        job_.pipelinedFrom = pipelinedFrom;
         omp_set_num_threads(threads);
         ExtractPackageEntries(job_);
         return job_.processed;
@@ -86,6 +91,15 @@ std::vector<PackageEntry> Files(const std::string& folder, int count, std::size_
     return entries;
 }
 
+// Every entry of a test's small packages pipelined, or none.
+constexpr std::uint64_t kEveryEntryPipelined = 0;
+constexpr std::uint64_t kNoEntryPipelined = UINT64_MAX;
+
+std::string CopyingName(std::uint64_t pipelinedFrom)
+{
+    return pipelinedFrom == kEveryEntryPipelined ? "pipelined" : "one_thread";
+}
+
 std::vector<PackageEntry> Prefix(const std::vector<PackageEntry>& entries, LONG count)
 {
     return { entries.begin(), entries.begin() + count };
@@ -109,7 +123,10 @@ TEST(ExtractionLoop, CancelBeforeTheStartExtractsNothing)
     loop.ExpectExtracted({});
 }
 
-TEST(ExtractionLoop, CancelHalfwayKeepsExactlyTheEntriesBegun)
+class CancelHalfway : public ::testing::TestWithParam<std::uint64_t> { };
+
+// An entry begun is finished whole, pipelined or not.
+TEST_P(CancelHalfway, KeepsExactlyTheEntriesBegun)
 {
     // Entries slow enough that the watcher's flag lands long before the last one begins.
     const std::vector<PackageEntry> entries = Files("big\\", 16, 1 << 20);
@@ -121,12 +138,15 @@ TEST(ExtractionLoop, CancelHalfwayKeepsExactlyTheEntriesBegun)
             std::this_thread::yield();
         cancel = 1;
     });
-    const LONG processed = loop.Run(1, 16, &cancel);
+    const LONG processed = loop.Run(1, 16, &cancel, GetParam());
     watcher.join();
     EXPECT_GE(processed, kCancelAt);
     EXPECT_LT(processed, 16);
     loop.ExpectExtracted(Prefix(entries, processed));
 }
+
+INSTANTIATE_TEST_SUITE_P(Copying, CancelHalfway, ::testing::Values(kNoEntryPipelined, kEveryEntryPipelined),
+    [](const ::testing::TestParamInfo<std::uint64_t>& info) { return CopyingName(info.param); });
 
 TEST(ExtractionLoop, DirectoryEntriesCountOnceAndMakeTheirFolders)
 {
@@ -178,17 +198,17 @@ const FailureCase kFailures[] = {
         { ExtractionStep::OpenPackage } },
 };
 
-class FailedEntry : public ::testing::TestWithParam<FailureCase> { };
+class FailedEntry : public ::testing::TestWithParam<std::tuple<FailureCase, std::uint64_t>> { };
 
 // One thread takes the numbers in order: the first failure is counted, nothing after it is begun, and
-// the job says why it failed.
+// the job says why it failed, whether the entry was pipelined or not.
 TEST_P(FailedEntry, IsCountedStopsTheLoopAndIsExplained)
 {
-    const FailureCase& param = GetParam();
+    const FailureCase& param = std::get<0>(GetParam());
     const std::vector<PackageEntry> entries = Files("", 3, 1000);
     LoopFixture loop(entries);
     param.spoil(loop);
-    const LONG processed = loop.Run(1, 3);
+    const LONG processed = loop.Run(1, 3, nullptr, std::get<1>(GetParam()));
     EXPECT_EQ(loop.Failed(), 1);
     EXPECT_LT(processed, 3);
     EXPECT_FALSE(Exists(loop.Destination() + "file2.bin"));
@@ -224,8 +244,60 @@ TEST(ExtractionLoop, TheFirstFailureIsOneEntrysWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailedEntry, ::testing::ValuesIn(kFailures),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return AlphanumericName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Failures, FailedEntry,
+    ::testing::Combine(
+        ::testing::ValuesIn(kFailures), ::testing::Values(kNoEntryPipelined, kEveryEntryPipelined)),
+    [](const ::testing::TestParamInfo<std::tuple<FailureCase, std::uint64_t>>& info) {
+        return AlphanumericName(std::get<0>(info.param).what) + "_" + CopyingName(std::get<1>(info.param));
+    });
+
+// A folder on the small drive, emptied and removed when the test ends.
+class SmallDriveFolder {
+public:
+    explicit SmallDriveFolder(const char* name)
+        : path_(CString(SMALL_DRIVE) + name + "\\")
+    {
+        ::CreateDirectoryA(path_, nullptr);
+    }
+    ~SmallDriveFolder()
+    {
+        for (const std::string& file : ListTree(path_))
+            ::DeleteFileA(path_ + file.c_str());
+        ::RemoveDirectoryA(path_);
+    }
+    SmallDriveFolder(const SmallDriveFolder&) = delete;
+    SmallDriveFolder& operator=(const SmallDriveFolder&) = delete;
+
+    const CString& Path() const { return path_; }
+
+private:
+    CString path_;
+};
+
+class FullDrive : public ::testing::TestWithParam<std::uint64_t> { };
+
+// Zeros shrink to almost nothing in the package; on the drive they do not fit. The write that meets the
+// full drive fails the entry with the system's error, pipelined or not.
+TEST_P(FullDrive, FailsTheEntryAtItsWrite)
+{
+    if (::GetDriveTypeA(SMALL_DRIVE) == DRIVE_NO_ROOT_DIR)
+        GTEST_SKIP() << kNeedsRoot << "the small drive is a tmpfs, which only root can mount";
+    LoopFixture loop({ { "zeros.dat", std::string(3 * SMALL_DRIVE_BYTES, '\0') } });
+    const SmallDriveFolder destination("loop-full");
+    const CString package = loop.Package();
+    ExtractionJob job { 0, 0, 1, package, destination.Path(), nullptr, kPackagePassword };
+    job.pipelinedFrom = GetParam();
+    omp_set_num_threads(1);
+    ExtractPackageEntries(job);
+    EXPECT_EQ(job.failed, 1);
+    EXPECT_EQ(job.firstFailure.step, ExtractionStep::WriteData) << ExtractionStepText(job.firstFailure.step);
+    EXPECT_EQ(job.firstFailure.source, ErrorSource::Win32);
+    EXPECT_EQ(job.firstFailure.code, ERROR_DISK_FULL);
+    EXPECT_STREQ(job.firstFailure.entry, "zeros.dat");
+}
+
+INSTANTIATE_TEST_SUITE_P(Copying, FullDrive, ::testing::Values(kNoEntryPipelined, kEveryEntryPipelined),
+    [](const ::testing::TestParamInfo<std::uint64_t>& info) { return CopyingName(info.param); });
 
 TEST(ExtractionLoop, RefusedNamesWriteNothingAndFail)
 {
@@ -301,6 +373,7 @@ struct TreeCase {
     const char* what;
     std::vector<PackageEntry> entries;
     int threads;
+    std::uint64_t pipelinedFrom = kPipelinedEntrySize;
 };
 
 // Files in nested folders with and without directory entries, compressible and not.
@@ -326,7 +399,8 @@ std::vector<PackageEntry> OneDeepFolder()
 
 void PrintTo(const TreeCase& treeCase, std::ostream* out)
 {
-    *out << treeCase.what << " on " << treeCase.threads << " threads";
+    *out << treeCase.what << " on " << treeCase.threads << " threads, from " << treeCase.pipelinedFrom
+         << " bytes pipelined";
 }
 
 class ExtractedTree : public ::testing::TestWithParam<TreeCase> { };
@@ -337,14 +411,15 @@ TEST_P(ExtractedTree, IsThePackageWhole)
     LoopFixture loop(param.entries);
     const LONG total = static_cast<LONG>(param.entries.size());
     ASSERT_EQ(archive_test::CountPackageEntries(loop.Package()), total);
-    EXPECT_EQ(loop.Run(param.threads, total), total);
+    EXPECT_EQ(loop.Run(param.threads, total, nullptr, param.pipelinedFrom), total);
     EXPECT_EQ(loop.Failed(), 0);
     loop.ExpectExtracted(param.entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ExtractedTree,
     ::testing::Values(TreeCase { "nested tree", NestedTree(), 1 },
-        TreeCase { "nested tree", NestedTree(), 2 }, TreeCase { "one deep folder", OneDeepFolder(), 2 }),
+        TreeCase { "nested tree", NestedTree(), 2 }, TreeCase { "one deep folder", OneDeepFolder(), 2 },
+        TreeCase { "nested tree pipelined", NestedTree(), 2, kEveryEntryPipelined }),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)

@@ -28,6 +28,8 @@ struct ZipLayout {
 // Offsets of fields inside a local header and inside a central-directory record.
 inline constexpr std::size_t kLocalCrcField = 14;
 inline constexpr std::size_t kCentralCrcField = 16;
+inline constexpr std::size_t kLocalCompressedSizeField = 18;
+inline constexpr std::size_t kCentralCompressedSizeField = 20;
 inline constexpr std::size_t kLocalUncompressedSizeField = 22;
 inline constexpr std::size_t kCentralUncompressedSizeField = 24;
 // Length of the traditional encryption header in front of an encrypted entry's data.

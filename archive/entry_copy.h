@@ -1,0 +1,27 @@
+#pragma once
+// One entry's data from an open reader to a writer: decrypted, inflated, checked against the size and
+// CRC-32 its directory record gives. One thread copies as the zip library reads; a big entry runs as a
+// pipeline of three threads (the zip library reading and decrypting, zlib inflating with the CRC-32,
+// writing), so that one entry keeps more than one core busy.
+#include <unzip.h>
+
+#include <cstdint>
+#include <functional>
+
+enum class EntryCopy { NotOpened, Complete, ReadFailed, WriteFailed, CrcMismatch };
+
+// Hands plain bytes on; false when they could not be written. A pipelined copy calls it on a thread of
+// its own, one call at a time, in order.
+using EntryWrite = std::function<bool(const char* data, unsigned size)>;
+
+// Entries whose recorded size reaches this are pipelined unless the caller says otherwise: below it the
+// extra threads would save less than they cost to start.
+inline constexpr std::uint64_t kPipelinedEntrySize = 4u << 20;
+
+// Opens the reader's current entry (decrypted with the password unless it is empty), hands its data to
+// `write` until they are exhausted, a read fails or `write` answers false, and closes the entry. Data
+// that end before `info`'s recorded size count as a failed read. `zipStatus`, when given, receives the
+// zip library's (or zlib's) status of a failed open or read (0 for data that ended early). An exception
+// thrown by `write` or by the library's memory reaches the caller, after every thread has ended.
+EntryCopy CopyCurrentEntry(unzFile reader, const char* password, const unz_file_info64& info,
+    const EntryWrite& write, int* zipStatus = nullptr, std::uint64_t pipelinedFrom = kPipelinedEntrySize);

@@ -1,0 +1,205 @@
+// One entry's data copied on one thread and as a pipeline of three: the same bytes when the entry is whole,
+// and the same verdict and status from the zip library or zlib on every fault.
+#include "archive/entry_copy.h"
+#include "archive/package_directory.h"
+
+#include "package_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_names.h"
+#include "zip_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using archive_test::NoiseBytes;
+
+constexpr std::uint64_t kOneThread = UINT64_MAX;
+constexpr std::uint64_t kPipelined = 0;
+
+// Several of the pipeline's blocks, packed and plain.
+const std::string kNoise = NoiseBytes(900000, 5);
+std::string Text()
+{
+    std::string text;
+    for (int line = 0; text.size() < 2000000; ++line)
+        text += "point " + std::to_string(line * 7919 % 100003) + " survey tile level\r\n";
+    return text;
+}
+const std::string kText = Text();
+
+struct CopyRun {
+    EntryCopy copy = EntryCopy::NotOpened;
+    int status = 0;
+    std::string written;
+};
+
+// Copies the package's only entry; `writable` bytes fit, a write past them fails.
+CopyRun CopyOnlyEntry(const char* package, const char* password, std::uint64_t pipelinedFrom,
+    std::size_t writable = std::string::npos)
+{
+    const UniqueZipReader reader(unzOpen64(package));
+    unz_file_info64 info {};
+    if (!reader || unzGoToFirstFile(reader.Get()) != UNZ_OK
+        || unzGetCurrentFileInfo64(reader.Get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        throw std::runtime_error("the test package cannot be read");
+    CopyRun run;
+    const auto write = [&run, writable](const char* data, unsigned size) {
+        if (writable != std::string::npos && run.written.size() + size > writable)
+            return false;
+        run.written.append(data, size);
+        return true;
+    };
+    run.copy = CopyCurrentEntry(reader.Get(), password, info, write, &run.status, pipelinedFrom);
+    return run;
+}
+
+void SetSizeFields(std::string& bytes, const ZipEntryLayout& entry, std::size_t localField,
+    std::size_t centralField, std::uint32_t value)
+{
+    WriteField32(bytes, entry.localHeader + localField, value);
+    WriteField32(bytes, entry.centralRecord + centralField, value);
+}
+
+struct CopyCase {
+    const char* what;
+    const std::string* bytes;
+    // Spoils the package's bytes; null leaves them whole.
+    std::function<void(std::string& package, const ZipEntryLayout& entry)> spoil;
+    const char* password;
+    // What both ways of copying answer; for damage that may show in several ways, none.
+    std::optional<EntryCopy> expected;
+};
+
+const CopyCase kCases[] = {
+    { "noise", &kNoise, nullptr, kPackagePassword, EntryCopy::Complete },
+    { "text", &kText, nullptr, kPackagePassword, EntryCopy::Complete },
+    { "damaged noise", &kNoise,
+        [](std::string& b, const ZipEntryLayout& e) { b[e.data + e.compressedSize / 2] ^= 0x55; },
+        kPackagePassword, std::nullopt },
+    { "damaged text", &kText,
+        [](std::string& b, const ZipEntryLayout& e) { b[e.data + e.compressedSize / 2] ^= 0x55; },
+        kPackagePassword, std::nullopt },
+    { "CRC mismatch", &kText,
+        [](std::string& b, const ZipEntryLayout& e) {
+            b[e.localHeader + kLocalCrcField] ^= 0x55;
+            b[e.centralRecord + kCentralCrcField] ^= 0x55;
+        },
+        kPackagePassword, EntryCopy::CrcMismatch },
+    { "packed data cut short", &kText,
+        [](std::string& b, const ZipEntryLayout& e) {
+            SetSizeFields(b, e, kLocalCompressedSizeField, kCentralCompressedSizeField, e.compressedSize / 2);
+        },
+        kPackagePassword, EntryCopy::ReadFailed },
+    { "recorded size beyond the data", &kNoise,
+        [](std::string& b, const ZipEntryLayout& e) {
+            SetSizeFields(b, e, kLocalUncompressedSizeField, kCentralUncompressedSizeField,
+                static_cast<std::uint32_t>(kNoise.size() + 1));
+        },
+        kPackagePassword, EntryCopy::ReadFailed },
+    { "recorded size short of the data", &kNoise,
+        [](std::string& b, const ZipEntryLayout& e) {
+            SetSizeFields(b, e, kLocalUncompressedSizeField, kCentralUncompressedSizeField,
+                static_cast<std::uint32_t>(kNoise.size() - 1));
+        },
+        kPackagePassword, EntryCopy::CrcMismatch },
+    { "another password", &kText, nullptr, "another password", std::nullopt },
+    { "bad local header", &kText, [](std::string& b, const ZipEntryLayout& e) { b[e.localHeader] = 'X'; },
+        kPackagePassword, EntryCopy::NotOpened },
+};
+
+class EntryCopyCase : public ::testing::TestWithParam<CopyCase> {
+protected:
+    // The package of the case's one entry, spoiled as the case says.
+    CString MakePackage()
+    {
+        const CopyCase& param = GetParam();
+        const CString package = scratch_["entry.qpk"];
+        archive_test::WritePackage(package, { { "entry.bin", *param.bytes } }, scratch_.Path());
+        if (param.spoil) {
+            std::string bytes = ReadBytes(package);
+            param.spoil(bytes, ReadZipLayout(bytes).entries.at(0));
+            WriteBytes(package, bytes);
+        }
+        return package;
+    }
+
+    ScratchFolder scratch_;
+};
+
+TEST_P(EntryCopyCase, PipelinedAnswersAsOneThreadDoes)
+{
+    const CopyCase& param = GetParam();
+    const CString package = MakePackage();
+    const CopyRun alone = CopyOnlyEntry(package, param.password, kOneThread);
+    const CopyRun pipelined = CopyOnlyEntry(package, param.password, kPipelined);
+    if (param.expected) {
+        EXPECT_EQ(alone.copy, *param.expected);
+    } else {
+        EXPECT_NE(alone.copy, EntryCopy::Complete);
+    }
+    EXPECT_EQ(pipelined.copy, alone.copy);
+    EXPECT_EQ(pipelined.status, alone.status);
+    if (alone.copy == EntryCopy::Complete || alone.copy == EntryCopy::CrcMismatch) {
+        EXPECT_EQ(pipelined.written, alone.written);
+    }
+    if (param.expected == EntryCopy::Complete) {
+        EXPECT_EQ(alone.written, *param.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, EntryCopyCase, ::testing::ValuesIn(kCases),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return AlphanumericName(info.param.what); });
+
+class EntryCopyWrites : public ::testing::TestWithParam<std::uint64_t> {
+protected:
+    void SetUp() override
+    {
+        archive_test::WritePackage(package_, { { "entry.bin", kText } }, scratch_.Path());
+    }
+
+    ScratchFolder scratch_;
+    const CString package_ = scratch_["entry.qpk"];
+};
+
+// A full disk: the first write that fails ends the copy, and nothing is written after it.
+TEST_P(EntryCopyWrites, AFailedWriteEndsTheCopy)
+{
+    constexpr std::size_t kWritable = 300000;
+    const CopyRun run = CopyOnlyEntry(package_, kPackagePassword, GetParam(), kWritable);
+    EXPECT_EQ(run.copy, EntryCopy::WriteFailed);
+    EXPECT_LE(run.written.size(), kWritable);
+    EXPECT_EQ(run.written, kText.substr(0, run.written.size()));
+}
+
+// An exception of the writer reaches the caller, never the end of a thread.
+TEST_P(EntryCopyWrites, AThrowingWriteReachesTheCaller)
+{
+    const UniqueZipReader reader(unzOpen64(package_));
+    unz_file_info64 info {};
+    ASSERT_EQ(unzGoToFirstFile(reader.Get()), UNZ_OK);
+    ASSERT_EQ(unzGetCurrentFileInfo64(reader.Get(), &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+    int calls = 0;
+    const auto write = [&calls](const char*, unsigned) {
+        if (++calls == 3)
+            throw std::runtime_error("no room");
+        return true;
+    };
+    EXPECT_THROW(CopyCurrentEntry(reader.Get(), kPackagePassword, info, write, nullptr, GetParam()),
+        std::runtime_error);
+    EXPECT_EQ(calls, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, EntryCopyWrites, ::testing::Values(kOneThread, kPipelined),
+    [](const ::testing::TestParamInfo<std::uint64_t>& info) {
+        return std::string(info.param == kOneThread ? "one_thread" : "pipelined");
+    });
+
+} // namespace
