@@ -9,6 +9,8 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,63 @@ bool RemoveLink(const CString& link)
         != FALSE;
 }
 
+// From this many entries on a tree's files are shared out between the deletion's threads.
+constexpr int kSharedFromEntries = 64;
+
+// A tree below a folder as the deletion lists it before deleting anything: every entry once, in the order
+// the search met them, each after the folder that holds it. The paths share one buffer: a tree of 100,000
+// files costs a few megabytes, not 100,000 allocations.
+class TreeListing {
+public:
+    enum class Kind : unsigned char { File, Link, Folder, ReadOnly };
+    struct Entry {
+        std::size_t pathAt;
+        // Index of the folder that holds the entry; -1 for the listed folder itself.
+        int folder;
+        Kind kind;
+    };
+
+    int Add(const CString& path, int folder, Kind kind)
+    {
+        m_entries.push_back({ m_paths.size(), folder, kind });
+        m_paths.insert(m_paths.end(), path.GetString(), path.GetString() + path.GetLength() + 1);
+        return static_cast<int>(m_entries.size()) - 1;
+    }
+    int Count() const { return static_cast<int>(m_entries.size()); }
+    const Entry& operator[](int i) const { return m_entries[i]; }
+    const char* Path(int i) const { return m_paths.data() + (*this)[i].pathAt; }
+
+private:
+    std::vector<Entry> m_entries;
+    std::vector<char> m_paths;
+};
+
+// Lists folder's contents but its entry named keep (may be null) below the listing's entry folderIndex.
+// Read-only entries and links are listed as they are; nothing behind them is listed.
+void ListContents(TreeListing& listing, const CString& folder, const char* keep, int folderIndex)
+{
+    // The separator is found by whole characters: a name ending in a character whose trail byte is 0x5C
+    // (code page 932) would otherwise get none, and the pattern would find the folder itself.
+    CString pattern = folder;
+    AppendSeparator(pattern);
+    pattern += "*.*";
+    CFileFind find;
+    for (bool more = find.FindFile(pattern); more;) {
+        more = find.FindNextFile();
+        if (find.IsDots() || (keep && find.GetFileName().CompareNoCase(keep) == 0))
+            continue;
+        const CString path = find.GetFilePath();
+        if (find.IsReadOnly())
+            listing.Add(path, folderIndex, TreeListing::Kind::ReadOnly);
+        else if (find.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
+            listing.Add(path, folderIndex, TreeListing::Kind::Link);
+        else if (find.IsDirectory())
+            ListContents(listing, path, nullptr, listing.Add(path, folderIndex, TreeListing::Kind::Folder));
+        else
+            listing.Add(path, folderIndex, TreeListing::Kind::File);
+    }
+}
+
 // A folder that was just emptied may still be held briefly by a scanner or an indexer.
 bool RemoveEmptiedFolder(const CString& folder)
 {
@@ -63,8 +122,9 @@ bool IsHeld(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == E
 
 bool DeleteFolderTree(const CString& folder) { return FolderDeletion().Tree(folder); }
 
-FolderDeletion::FolderDeletion()
+FolderDeletion::FolderDeletion(int threads)
     : m_giveUpAt(::GetTickCount64() + kPatienceMs)
+    , m_threads(std::max(threads, 1))
 {
 }
 
@@ -84,54 +144,71 @@ bool FolderDeletion::Tree(const CString& folder)
 }
 
 // An entry that stays does not keep the others: each run extracts into a fresh folder, so no later run
-// would delete what this one left.
+// would delete what this one left. Files and links go first, on the deletion's threads; then each folder
+// whose contents all went, the deepest first. A folder is tried only once everything in it is gone.
 bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
 {
-    // The separator is found by whole characters: a name ending in a character whose trail byte is 0x5C
-    // (code page 932) would otherwise get none, and the pattern would find the folder itself.
-    CString pattern = folder;
-    AppendSeparator(pattern);
-    pattern += "*.*";
-    bool deletedAll = true;
-    CFileFind find;
-    for (bool more = find.FindFile(pattern); more;) {
-        more = find.FindNextFile();
-        if (find.IsDots() || (keep && find.GetFileName().CompareNoCase(keep) == 0))
-            continue;
-        if (!Entry(find))
-            deletedAll = false;
+    TreeListing listing;
+    ListContents(listing, folder, keep, -1);
+    const int count = listing.Count();
+    std::vector<DWORD> errors(static_cast<std::size_t>(count));
+#pragma omp parallel for schedule(dynamic, 16)                                                               \
+    num_threads(m_threads) if (m_threads > 1 && count >= kSharedFromEntries)
+    for (int i = 0; i < count; ++i) {
+        const char* path = listing.Path(i);
+        switch (listing[i].kind) {
+        case TreeListing::Kind::File:
+            errors[i] = File(path);
+            break;
+        case TreeListing::Kind::Link:
+            errors[i] = RemoveLink(path) ? NO_ERROR : ::GetLastError();
+            break;
+        case TreeListing::Kind::ReadOnly:
+            errors[i] = ERROR_ACCESS_DENIED;
+            break;
+        case TreeListing::Kind::Folder:
+            break;
+        }
     }
-    return deletedAll;
+
+    // stays[f + 1]: something in the listing's folder f (-1: the listed folder) stayed.
+    std::vector<char> stays(static_cast<std::size_t>(count) + 1);
+    const auto markStays = [&stays](int folderIndex) { stays[folderIndex + 1] = 1; };
+    // In the order the search met them, so that the first entry named is the first that stayed.
+    for (int i = 0; i < count; ++i)
+        if (listing[i].kind != TreeListing::Kind::Folder && errors[i] != NO_ERROR) {
+            Kept(listing.Path(i), errors[i]);
+            markStays(listing[i].folder);
+        }
+    // Every folder comes after the folder that holds it: backwards, the deepest come first.
+    for (int i = count - 1; i >= 0; --i) {
+        if (listing[i].kind != TreeListing::Kind::Folder)
+            continue;
+        if (!stays[i + 1] && RemoveEmptiedFolder(listing.Path(i)))
+            continue;
+        if (!stays[i + 1])
+            Kept(listing.Path(i), ::GetLastError());
+        markStays(listing[i].folder);
+    }
+    return !stays[0];
 }
 
-bool FolderDeletion::Entry(const CFileFind& find)
-{
-    const CString path = find.GetFilePath();
-    if (find.IsReadOnly())
-        return Kept(path, ERROR_ACCESS_DENIED);
-    if (find.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
-        return RemoveLink(path) || Kept(path, ::GetLastError());
-    if (find.IsDirectory())
-        return Tree(path);
-    return File(path);
-}
-
-bool FolderDeletion::File(const CString& file)
+DWORD FolderDeletion::File(const char* file) const
 {
     // Nearly every file goes at the first attempt, at a third of the system calls of the full sequence
     // below; a file that stays is left by that sequence as it would have been without the attempt.
     if (::DeleteFileA(file))
-        return true;
+        return NO_ERROR;
     for (;;) {
         // Gone in the meantime: nothing left to do.
         if (!::PathFileExistsA(file) || ::PathIsDirectoryA(file))
-            return true;
+            return NO_ERROR;
         ::SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
         if (::DeleteFileA(file))
-            return true;
+            return NO_ERROR;
         const DWORD error = ::GetLastError();
         if (!IsHeld(error) || !WaitForHold())
-            return Kept(file, error);
+            return error;
     }
 }
 
@@ -144,7 +221,7 @@ bool FolderDeletion::Kept(const CString& path, DWORD error)
     return false;
 }
 
-bool FolderDeletion::WaitForHold()
+bool FolderDeletion::WaitForHold() const
 {
     const ULONGLONG now = ::GetTickCount64();
     if (now >= m_giveUpAt)

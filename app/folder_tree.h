@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-class CFileFind;
-
 // Deletes the folder and its contents depth first. True when the folder is gone or never existed; false
 // when something stayed: a read-only entry, a file that cannot be deleted, a folder that stays non-empty,
 // or a file (not a folder) of that name, which is left alone. Whatever stays, everything else is deleted.
@@ -22,7 +20,8 @@ public:
     // A scanner lets go of a file within a second or two of its closing.
     static constexpr DWORD kPatienceMs = 2000;
 
-    FolderDeletion();
+    // threads: how many threads share out the files of a tree (one: the calling thread alone).
+    explicit FolderDeletion(int threads = 1);
 
     // As DeleteFolderTree.
     bool Tree(const CString& folder);
@@ -36,13 +35,14 @@ public:
     DWORD FirstKeptError() const { return m_firstKeptError; }
 
 private:
-    bool Entry(const CFileFind& find);
-    bool File(const CString& file);
+    // Deletes one file, retrying while it is held; NO_ERROR once it is gone, else the system's error.
+    DWORD File(const char* file) const;
     bool Kept(const CString& path, DWORD error);
     // Waits a moment before the next try of a held file; false once the patience is spent.
-    bool WaitForHold();
+    bool WaitForHold() const;
 
     ULONGLONG m_giveUpAt;
+    int m_threads;
     CString m_firstKept;
     DWORD m_firstKeptError = 0;
 };

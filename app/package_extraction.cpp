@@ -6,6 +6,7 @@
 #include "framework/unique_handle.h"
 
 #include <commctrl.h>
+#include <omp.h>
 
 #include <memory>
 
@@ -69,6 +70,8 @@ int CheckPackageDirectory(const CString& packagePath, ExtractionFailure& failure
     const PackageDirectory directory = ReadPackageDirectory(packagePath);
     return directory.FirstProblem(failure) ? 0 : static_cast<int>(directory.records.size());
 }
+
+int ExtractionThreadCount() { return omp_get_max_threads(); }
 
 void ExtractPackageEntries(ExtractionJob& job)
 {

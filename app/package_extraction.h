@@ -38,6 +38,9 @@ struct ExtractionJob {
 // that cannot be opened or has no entries).
 int CheckPackageDirectory(const CString& packagePath, ExtractionFailure& failure);
 
+// How many threads extract the entries: the OpenMP team's default size.
+int ExtractionThreadCount();
+
 // Extracts the job's entries on one OpenMP parallel region of the default team size, this thread its
 // master; returns when every thread of it has finished.
 void ExtractPackageEntries(ExtractionJob& job);

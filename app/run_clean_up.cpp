@@ -1,6 +1,7 @@
 #include "app/run_clean_up.h"
 
 #include "app/folder_tree.h"
+#include "app/package_extraction.h"
 #include "framework/message_pump.h"
 #include "framework/unique_handle.h"
 
@@ -28,7 +29,8 @@ DWORD WINAPI CleanUpThreadProc(LPVOID parameter)
 
 CleanUpResult CleanUpRunFolder(const CString& folder, RunMarker& marker)
 {
-    CleanUpWork work { folder, marker, {} };
+    // The files go on as many threads as the extraction wrote them with.
+    CleanUpWork work { folder, marker, FolderDeletion(ExtractionThreadCount()) };
     const fw::UniqueKernelHandle worker(::CreateThread(nullptr, 0, CleanUpThreadProc, &work, 0, nullptr));
     if (!worker)
         CleanUpThreadProc(&work);

@@ -3,6 +3,7 @@
 // the hand-over of the foreground once the viewer's window shows, the launcher's processor share while the
 // viewer loads, and the clean-up after the viewer ends. The test viewer reports its own moments on the
 // performance counter, one clock for every process. Prints one line of seconds (share: fraction of a core).
+// With --minimal, times a minimal window program's start to its window instead.
 #include "bench/bench_clock.h"
 #include "bench/process_cpu.h"
 #include "framework/unique_handle.h"
@@ -139,6 +140,55 @@ double PeakWorkingSetMegabytes(HANDLE process)
     return static_cast<double>(counters.PeakWorkingSetSize) / (1 << 20);
 }
 
+PROCESS_INFORMATION Start(const std::string& program)
+{
+    std::vector<char> commandLine(program.begin(), program.end());
+    commandLine.push_back('\0');
+    STARTUPINFOA startup {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started {};
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+            &startup, &started))
+        throw Failure { "cannot start " + program };
+    return started;
+}
+
+struct WindowSearch {
+    DWORD process;
+    HWND window;
+};
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM param)
+{
+    auto& search = *reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != search.process || !::IsWindowVisible(window))
+        return TRUE;
+    search.window = window;
+    return FALSE;
+}
+
+// A minimal window program's start to its window shown, and its peak working set: what any program
+// with a window costs under this system.
+void TimeMinimalWindow(const std::string& program)
+{
+    const double start = bench::Now();
+    const PROCESS_INFORMATION started = Start(program);
+    const fw::UniqueKernelHandle process(started.hProcess);
+    const fw::UniqueKernelHandle thread(started.hThread);
+    const HWND window = PollFor(process.Get(), "minimal window", [&] {
+        WindowSearch search { started.dwProcessId, nullptr };
+        ::EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
+        return search.window ? std::optional<HWND>(search.window) : std::nullopt;
+    });
+    const double shown = bench::Now();
+    const double peakWorkingSet = PeakWorkingSetMegabytes(process.Get());
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    ::WaitForSingleObject(process.Get(), INFINITE);
+    std::printf("window_shown %.3f peak_working_set_mb %.1f\n", shown - start, peakWorkingSet);
+}
+
 Phases TimeOneRun(const Settings& settings)
 {
     ::SetEnvironmentVariableA("TMP", settings.temporaryFolder.c_str());
@@ -146,15 +196,8 @@ Phases TimeOneRun(const Settings& settings)
     ::SetEnvironmentVariableA("OFVIEW_TEST_VIEWER_REPORT", settings.report.c_str());
     ::DeleteFileA(settings.report.c_str());
 
-    std::vector<char> commandLine(settings.launcher.begin(), settings.launcher.end());
-    commandLine.push_back('\0');
-    STARTUPINFOA startup {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started {};
     const double start = bench::Now();
-    if (!::CreateProcessA(settings.launcher.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-            nullptr, &startup, &started))
-        throw Failure { "cannot start " + settings.launcher };
+    const PROCESS_INFORMATION started = Start(settings.launcher);
     const fw::UniqueKernelHandle launcher(started.hProcess);
     const fw::UniqueKernelHandle launcherThread(started.hThread);
 
@@ -204,13 +247,18 @@ Phases TimeOneRun(const Settings& settings)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
+    if (argc != 5 && !(argc == 3 && std::string(argv[1]) == "--minimal")) {
         std::fprintf(stderr,
             "usage: launch_bench <launcher beside its package> <temporary folder> "
-            "<viewer report file> <viewer's loading time in ms>\n");
+            "<viewer report file> <viewer's loading time in ms>\n"
+            "       launch_bench --minimal <minimal window program>\n");
         return 2;
     }
     try {
+        if (argc == 3) {
+            TimeMinimalWindow(argv[2]);
+            return 0;
+        }
         const Phases p = TimeOneRun({ argv[1], argv[2], argv[3], std::atof(argv[4]) / 1000 });
         std::printf("dialog_shown %.3f extraction %.3f viewer_start %.3f viewer_loading %.3f foreground %.3f "
                     "launch %.3f loading_share %.4f clean_up %.3f peak_working_set_mb %.1f\n",

@@ -11,7 +11,9 @@
 #include <shlwapi.h>
 #include <winioctl.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,57 @@ TEST(DeleteFolderTree, AFileHeldOpenStaysAndTheRestGoes)
     }
     EXPECT_TRUE(DeleteFolderTree(tree));
     EXPECT_FALSE(Exists(tree));
+}
+
+// The run's clean-up shares a tree's files out between threads: a folder still goes only once everything
+// in it went, whatever thread deleted it, and what stays keeps exactly its own folders.
+TEST(FolderDeletion, OnSeveralThreadsKeepsOnlyWhatStaysAndTheFoldersHoldingIt)
+{
+    for (const bool somethingStays : { false, true }) {
+        ScratchFolder scratch;
+        const CString tree = scratch.AddFolder("tree");
+        std::vector<CString> files;
+        std::vector<CString> folders;
+        for (int f = 0; f < 20; ++f) {
+            const std::string folder = "tree\\f" + std::to_string(f);
+            folders.push_back(scratch.AddFolder(folder.c_str()));
+            folders.push_back(scratch.AddFolder((folder + "\\inner").c_str()));
+            for (int i = 0; i < 5; ++i) {
+                files.push_back(scratch.AddFile((folder + "\\file" + std::to_string(i)).c_str(), "x"));
+                files.push_back(scratch.AddFile((folder + "\\inner\\file" + std::to_string(i)).c_str(), "y"));
+            }
+        }
+        const CString held = tree + "\\f7\\inner\\file3";
+        const CString readOnly = tree + "\\f13\\file1";
+        const std::vector<CString> staying = somethingStays ? std::vector<CString> { held,
+            tree + "\\f7\\inner", tree + "\\f7", readOnly, tree + "\\f13", tree }
+                                                            : std::vector<CString> {};
+        fw::UniqueFileHandle hold;
+        if (somethingStays) {
+            hold.Reset(
+                ::CreateFileA(held, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(hold);
+            ASSERT_TRUE(::SetFileAttributesA(readOnly, FILE_ATTRIBUTE_READONLY));
+        }
+
+        FolderDeletion deletion(4);
+        EXPECT_EQ(deletion.Tree(tree), !somethingStays);
+        for (const std::vector<CString>* paths : { &files, &folders })
+            for (const CString& path : *paths)
+                EXPECT_EQ(Exists(path), std::find(staying.begin(), staying.end(), path) != staying.end())
+                    << path;
+        EXPECT_EQ(Exists(tree), somethingStays);
+        if (somethingStays) {
+            EXPECT_TRUE(deletion.FirstKept() == held || deletion.FirstKept() == readOnly)
+                << deletion.FirstKept();
+            EXPECT_EQ(deletion.FirstKeptError(),
+                static_cast<DWORD>(
+                    deletion.FirstKept() == held ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED));
+            ::SetFileAttributesA(readOnly, FILE_ATTRIBUTE_NORMAL);
+        } else {
+            EXPECT_TRUE(deletion.FirstKept().IsEmpty());
+        }
+    }
 }
 
 // A folder link inside the tree is removed as a link, or, where the platform cannot open a link itself
