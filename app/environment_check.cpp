@@ -19,14 +19,18 @@ CString ExtractProfile(const CString& packagePath, const CString& destination)
     return destination + kProfileEntryName;
 }
 
-bool PassesEnvironmentCheck(bool useWin32Viewer, const char* profilePath, CWnd* testWindow)
+bool PassesEnvironmentCheck(
+    bool useWin32Viewer, const std::function<CString()>& profilePath, CWnd* testWindow)
 {
     CORBISFIELDCheckDlg check;
     check.m_bWin32 = useWin32Viewer ? 1 : 0;
-    check.SetProfilePath(profilePath);
+    const auto checkDataLimits = [&] {
+        check.SetProfilePath(profilePath());
+        return check.CheckDataLimits();
+    };
     // All four run every time, in this order (braced initialisers are evaluated left to right).
     const CheckResult results[]
-        = { check.CheckOS(), check.CheckDisk(), check.CheckOpenGL(testWindow), check.CheckDataLimits() };
+        = { check.CheckOS(), check.CheckDisk(), check.CheckOpenGL(testWindow), checkDataLimits() };
     if (std::all_of(std::begin(results), std::end(results), [](CheckResult r) { return r == CHECK_OK; }))
         return true;
     return check.DoModal() == IDOK;

@@ -4,6 +4,8 @@
 #include "framework/cstring.h"
 #include "framework/wnd.h"
 
+#include <functional>
+
 // The data profile, extracted alone before the environment check reads it.
 
 // Extracts the profile entry of the package below destination (which ends in a backslash) and returns the
@@ -14,6 +16,8 @@ CString ExtractProfile(const CString& packagePath, const CString& destination);
 // The machine against the viewer's needs, before anything is extracted.
 
 // Runs every probe without a window (OpenGL on testWindow, the hidden progress dialog); when one of them
-// finds something, shows the check dialog. True when the run may go on: all passed, or the user pressed
-// Start.
-bool PassesEnvironmentCheck(bool useWin32Viewer, const char* profilePath, CWnd* testWindow);
+// finds something, shows the check dialog. profilePath is asked for only once the probes before the data
+// limits' have run: the profile may still be being extracted until then. True when the run may go on:
+// all passed, or the user pressed Start.
+bool PassesEnvironmentCheck(
+    bool useWin32Viewer, const std::function<CString()>& profilePath, CWnd* testWindow);

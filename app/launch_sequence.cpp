@@ -200,11 +200,9 @@ bool LaunchSequence::PrepareExtractionFolder()
     m_marker.Create(m_extractionFolder);
     m_destination = m_extractionFolder;
     AppendSeparator(m_destination);
-    // The whole directory is checked before anything is written: a package that cannot become a Windows
-    // tree gets nothing extracted, its data profile included.
-    m_entryCount = CheckPackageDirectory(m_packagePath, m_directoryFailure);
-    if (m_useWin32Viewer && m_entryCount != 0)
-        m_profilePath = ExtractProfile(m_packagePath, m_destination);
+    // The whole directory is checked before anything is written; meanwhile this thread makes the progress
+    // dialog and runs the checks.
+    m_preparation.emplace(m_packagePath, m_destination, m_useWin32Viewer);
     return true;
 }
 
@@ -213,15 +211,17 @@ bool LaunchSequence::ExtractAndLaunch()
     // Hidden until the extraction begins; its window is the application's main window from now on.
     m_app.m_pMainWnd = &m_progress;
     m_progress.Create(IDD_OFVIEWOPEN_DIALOG);
-    if (!PassesEnvironmentCheck(m_useWin32Viewer, m_profilePath, &m_progress))
+    const auto profilePath = [this] { return m_preparation->Wait().profilePath; };
+    if (!PassesEnvironmentCheck(m_useWin32Viewer, profilePath, &m_progress))
         return true;
     m_progress.ShowWindow(SW_SHOW);
 
-    if (m_entryCount == 0) {
-        ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(m_directoryFailure));
+    const PreparedPackage& package = m_preparation->Wait();
+    if (package.entryCount == 0) {
+        ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(package.directoryFailure));
         return true;
     }
-    ExtractionJob job { 0, 0, m_entryCount, m_packagePath, m_destination, &m_progress.m_bCancel,
+    ExtractionJob job { 0, 0, package.entryCount, m_packagePath, m_destination, &m_progress.m_bCancel,
         kPackagePassword };
     const ExtractionEnd extraction = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
     // The viewer never runs on a partial or damaged tree, and the folder is never deleted under a worker

@@ -5,13 +5,14 @@
 // must know of is shown in a message box and ends the run.
 #include "app/failure_log.h"
 #include "app/leftover_reclaim.h"
-#include "archive/entry_extraction.h"
+#include "app/package_preparation.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
 #include "framework/winapp.h"
 #include "ui/ofviewopen_dlg.h"
 
 #include <cstdint>
+#include <optional>
 
 class LaunchSequence {
 public:
@@ -60,11 +61,8 @@ private:
     CString m_extractionFolder;
     // The extraction folder with a trailing backslash: the root every entry is written under.
     CString m_destination;
-    // Where the 32-bit viewer's data profile was extracted to, for the environment check; else empty.
-    CString m_profilePath;
-    // The package's entries, once its directory proved to make a Windows tree; else 0, and the reason.
-    int m_entryCount = 0;
-    ExtractionFailure m_directoryFailure;
+    // The package's directory and the 32-bit viewer's data profile, from when the folder is made.
+    std::optional<PackagePreparation> m_preparation;
     // Lives until the run ends, after the extraction folder is deleted.
     COFViewOpenDlg m_progress;
 };

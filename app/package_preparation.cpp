@@ -1,0 +1,53 @@
+#include "app/package_preparation.h"
+
+#include "app/environment_check.h"
+#include "app/package_extraction.h"
+#include "framework/message_pump.h"
+
+PackagePreparation::PackagePreparation(
+    const CString& packagePath, const CString& destination, bool withProfile)
+    : m_packagePath(packagePath)
+    , m_destination(destination)
+    , m_withProfile(withProfile)
+    , m_thread(::CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr))
+{
+}
+
+PackagePreparation::~PackagePreparation()
+{
+    if (m_thread)
+        ::WaitForSingleObject(m_thread.Get(), INFINITE);
+}
+
+const PreparedPackage& PackagePreparation::Wait()
+{
+    if (m_thread) {
+        if (fw::WaitDispatchingMessages(m_thread.Get(), INFINITE) != fw::WaitEnd::Object)
+            ::WaitForSingleObject(m_thread.Get(), INFINITE);
+        m_thread.Reset();
+    }
+    if (!m_prepared)
+        Prepare();
+    return m_result;
+}
+
+DWORD WINAPI PackagePreparation::ThreadProc(LPVOID parameter)
+{
+    static_cast<PackagePreparation*>(parameter)->Prepare();
+    return 0;
+}
+
+void PackagePreparation::Prepare() noexcept
+{
+    m_prepared = true;
+    try {
+        m_result.entryCount = CheckPackageDirectory(m_packagePath, m_result.directoryFailure);
+        // A package that cannot become a Windows tree gets nothing extracted, its data profile included.
+        if (m_withProfile && m_result.entryCount != 0)
+            m_result.profilePath = ExtractProfile(m_packagePath, m_destination);
+    } catch (...) {
+        // A package too big to walk in this memory is not extracted.
+        m_result = {};
+        m_result.directoryFailure = { ExtractionStep::ReadDirectory, ErrorSource::Win32, ERROR_OUTOFMEMORY };
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The package's directory walked, and the data profile extracted, on a thread of their own: the walk
+// of a package of 100,000 entries takes as long as the OpenGL probe, and both run at once.
+#include "archive/entry_extraction.h"
+#include "framework/cstring.h"
+#include "framework/unique_handle.h"
+
+#include <windows.h>
+
+struct PreparedPackage {
+    // The package's entries, once its directory proved to make a Windows tree; else 0, and the reason.
+    int entryCount = 0;
+    ExtractionFailure directoryFailure;
+    // Where the data profile was extracted to, when asked for and the directory is a tree; else empty.
+    CString profilePath;
+};
+
+class PackagePreparation {
+public:
+    // Starts the walk of the package's whole directory and then, when it is a tree and withProfile, the
+    // extraction of the data profile below destination (which ends in a backslash).
+    PackagePreparation(const CString& packagePath, const CString& destination, bool withProfile);
+    // Waits for the thread: it writes below the extraction folder.
+    ~PackagePreparation();
+    PackagePreparation(const PackagePreparation&) = delete;
+    PackagePreparation& operator=(const PackagePreparation&) = delete;
+
+    // The result, once the thread has ended; this thread's messages are dispatched meanwhile. When no
+    // thread could be started, the work is done here.
+    const PreparedPackage& Wait();
+
+private:
+    static DWORD WINAPI ThreadProc(LPVOID parameter);
+    void Prepare() noexcept;
+
+    const CString m_packagePath;
+    const CString m_destination;
+    const bool m_withProfile;
+    PreparedPackage m_result;
+    bool m_prepared = false;
+    fw::UniqueKernelHandle m_thread;
+};
