@@ -151,6 +151,8 @@ bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
     TreeListing listing;
     ListContents(listing, folder, keep, -1);
     const int count = listing.Count();
+    // Per entry: whether it stayed, and the system's error for it (which may be unknown: 0).
+    std::vector<char> stayed(static_cast<std::size_t>(count));
     std::vector<DWORD> errors(static_cast<std::size_t>(count));
 #pragma omp parallel for schedule(dynamic, 16)                                                               \
     num_threads(m_threads) if (m_threads > 1 && count >= kSharedFromEntries)
@@ -158,12 +160,14 @@ bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
         const char* path = listing.Path(i);
         switch (listing[i].kind) {
         case TreeListing::Kind::File:
-            errors[i] = File(path);
+            stayed[i] = !File(path, errors[i]);
             break;
         case TreeListing::Kind::Link:
-            errors[i] = RemoveLink(path) ? NO_ERROR : ::GetLastError();
+            stayed[i] = !RemoveLink(path);
+            errors[i] = stayed[i] ? ::GetLastError() : NO_ERROR;
             break;
         case TreeListing::Kind::ReadOnly:
+            stayed[i] = true;
             errors[i] = ERROR_ACCESS_DENIED;
             break;
         case TreeListing::Kind::Folder:
@@ -176,7 +180,7 @@ bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
     const auto markStays = [&stays](int folderIndex) { stays[folderIndex + 1] = 1; };
     // In the order the search met them, so that the first entry named is the first that stayed.
     for (int i = 0; i < count; ++i)
-        if (listing[i].kind != TreeListing::Kind::Folder && errors[i] != NO_ERROR) {
+        if (stayed[i]) {
             Kept(listing.Path(i), errors[i]);
             markStays(listing[i].folder);
         }
@@ -193,22 +197,22 @@ bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
     return !stays[0];
 }
 
-DWORD FolderDeletion::File(const char* file) const
+bool FolderDeletion::File(const char* file, DWORD& error) const
 {
     // Nearly every file goes at the first attempt, at a third of the system calls of the full sequence
     // below; a file that stays is left by that sequence as it would have been without the attempt.
     if (::DeleteFileA(file))
-        return NO_ERROR;
+        return true;
     for (;;) {
         // Gone in the meantime: nothing left to do.
         if (!::PathFileExistsA(file) || ::PathIsDirectoryA(file))
-            return NO_ERROR;
+            return true;
         ::SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
         if (::DeleteFileA(file))
-            return NO_ERROR;
-        const DWORD error = ::GetLastError();
+            return true;
+        error = ::GetLastError();
         if (!IsHeld(error) || !WaitForHold())
-            return error;
+            return false;
     }
 }
 

@@ -35,8 +35,9 @@ public:
     DWORD FirstKeptError() const { return m_firstKeptError; }
 
 private:
-    // Deletes one file, retrying while it is held; NO_ERROR once it is gone, else the system's error.
-    DWORD File(const char* file) const;
+    // Deletes one file, retrying while it is held; true once it is gone, else false with the system's
+    // error.
+    bool File(const char* file, DWORD& error) const;
     bool Kept(const CString& path, DWORD error);
     // Waits a moment before the next try of a held file; false once the patience is spent.
     bool WaitForHold() const;
