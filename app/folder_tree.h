@@ -4,11 +4,12 @@
 
 #include <windows.h>
 
-// Deletes the folder and its contents depth first. True when the folder is gone or never existed; false
-// when something stayed: a read-only entry, a file that cannot be deleted, a folder that stays non-empty,
-// or a file (not a folder) of that name, which is left alone. Whatever stays, everything else is deleted.
-// A link (junction or symbolic link) inside the tree is removed itself; nothing behind it is touched.
-// A file another program holds open is tried again for a short while (see FolderDeletion).
+// Deletes the folder and its contents: its files, then its folders, the deepest first. True when the folder
+// is gone or never existed; false when something stayed: a read-only entry, a file that cannot be deleted, a
+// folder that stays non-empty, or a file (not a folder) of that name, which is left alone. Whatever stays,
+// everything else is deleted. A link (junction or symbolic link) inside the tree is removed itself; nothing
+// behind it is touched. A file another program holds open is tried again for a short while (see
+// FolderDeletion).
 bool DeleteFolderTree(const CString& folder);
 
 // One deletion, however many trees and entries it covers. A file held open by another program (a virus
