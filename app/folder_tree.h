@@ -4,9 +4,12 @@
 
 #include <windows.h>
 
-// Deletes the folder and its contents: its files, then its folders, the deepest first. True when the folder
-// is gone or never existed; false when something stayed: a read-only entry, a file that cannot be deleted, a
-// folder that stays non-empty, or a file (not a folder) of that name, which is left alone. Whatever stays,
+#include <string>
+
+// Deletes the folder and its contents: its files, then its folders, the deepest first, whatever their
+// names, the length of their paths or their attributes (read-only ones included). True when the folder is
+// gone or never existed; false when something stayed: a file that cannot be deleted, a folder that stays
+// non-empty, or a file (not a folder) or a link of that name, which is left alone. Whatever stays,
 // everything else is deleted. A link (junction or symbolic link) inside the tree is removed itself; nothing
 // behind it is touched. A file another program holds open is tried again for a short while (see
 // FolderDeletion).
@@ -36,10 +39,13 @@ public:
     DWORD FirstKeptError() const { return m_firstKeptError; }
 
 private:
+    // Deletes everything in folder (extended-length form) but its entry named keep (empty: nothing).
+    bool Contents(const std::wstring& folder, const std::wstring& keep);
     // Deletes one file, retrying while it is held; true once it is gone, else false with the system's
     // error.
-    bool File(const char* file, DWORD& error) const;
+    bool File(const wchar_t* file, bool readOnly, DWORD& error) const;
     bool Kept(const CString& path, DWORD error);
+    bool Kept(const std::wstring& path, DWORD error);
     // Waits a moment before the next try of a held file; false once the patience is spent.
     bool WaitForHold() const;
 

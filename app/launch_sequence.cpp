@@ -221,6 +221,10 @@ bool LaunchSequence::ExtractAndLaunch()
         ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(package.directoryFailure));
         return true;
     }
+    // The check's copy of the data profile goes: the package brings it again, and no entry is written
+    // into a file that exists.
+    if (!package.profilePath.IsEmpty())
+        ::DeleteFileA(package.profilePath);
     ExtractionJob job { 0, 0, package.entryCount, m_packagePath, m_destination, &m_progress.m_bCancel,
         kPackagePassword };
     const ExtractionEnd extraction = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);

@@ -65,9 +65,9 @@ bool StartWorker(ExtractionJob& job, fw::UniqueKernelHandle& worker)
 
 } // namespace
 
-int CheckPackageDirectory(const CString& packagePath, ExtractionFailure& failure)
+int CheckPackageDirectory(const CString& packagePath, const CString& destination, ExtractionFailure& failure)
 {
-    const PackageDirectory directory = ReadPackageDirectory(packagePath);
+    const PackageDirectory directory = ReadPackageDirectory(packagePath, destination);
     return directory.FirstProblem(failure) ? 0 : static_cast<int>(directory.records.size());
 }
 

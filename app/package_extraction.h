@@ -34,9 +34,9 @@ struct ExtractionJob {
 };
 
 // The package's entries, counted by one walk of its whole directory, when every name there can become a
-// file or folder of its own in a Windows folder; 0 with the first reason otherwise (also for a package
-// that cannot be opened or has no entries).
-int CheckPackageDirectory(const CString& packagePath, ExtractionFailure& failure);
+// file or folder of its own in destination (which ends with "\"), by a path the calls that use it can
+// name; 0 with the first reason otherwise (also for a package that cannot be opened or has no entries).
+int CheckPackageDirectory(const CString& packagePath, const CString& destination, ExtractionFailure& failure);
 
 // How many threads extract the entries: the OpenMP team's default size.
 int ExtractionThreadCount();

@@ -41,7 +41,7 @@ void PackagePreparation::Prepare() noexcept
 {
     m_prepared = true;
     try {
-        m_result.entryCount = CheckPackageDirectory(m_packagePath, m_result.directoryFailure);
+        m_result.entryCount = CheckPackageDirectory(m_packagePath, m_destination, m_result.directoryFailure);
         // A package that cannot become a Windows tree gets nothing extracted, its data profile included.
         if (m_withProfile && m_result.entryCount != 0)
             m_result.profilePath = ExtractProfile(m_packagePath, m_destination);

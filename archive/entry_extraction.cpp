@@ -6,6 +6,7 @@
 #include "framework/unique_handle.h"
 
 #include <unzip.h>
+#include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
@@ -20,11 +21,36 @@ using fw::UniqueStdFile;
 // The system's error behind the C library's last failed file call. The run time keeps it apart from
 // GetLastError, which its own clean-up may overwrite. A write that stored less than it was given without
 // a system error met a full disk (Wine's writes end so).
-long FileCallError(bool writing)
+long WriteCallError()
 {
     if (_doserrno != 0)
         return static_cast<long>(_doserrno);
-    return writing ? ERROR_DISK_FULL : 0;
+    return ERROR_DISK_FULL;
+}
+
+// Opens the entry's file for writing; in CreateNew mode a name that leads to an existing file (another
+// entry's under its short alias, or one that appeared in the meantime) is refused, never truncated.
+std::FILE* CreateEntryFile(const char* path, EntryFileMode mode, DWORD& error)
+{
+    const DWORD disposition = mode == EntryFileMode::CreateNew ? CREATE_NEW : CREATE_ALWAYS;
+    fw::UniqueFileHandle handle(::CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) {
+        error = ::GetLastError();
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle.Get()), _O_BINARY | _O_WRONLY);
+    if (descriptor == -1) {
+        error = ERROR_TOO_MANY_OPEN_FILES;
+        return nullptr;
+    }
+    handle.Release();
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (!file) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        _close(descriptor);
+    }
+    return file;
 }
 
 bool Fail(
@@ -46,7 +72,7 @@ bool CopyEntryData(unzFile reader, const char* password, const unz_file_info64& 
         _doserrno = 0;
         if (std::fwrite(data, 1, size, file) == size)
             return true;
-        writeError = FileCallError(true);
+        writeError = WriteCallError();
         return false;
     };
     int zipStatus = UNZ_OK;
@@ -134,7 +160,7 @@ const char* ZipErrorText(long code)
 }
 
 bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_info64& info,
-    const CString& name, const char* folder, EntryFileTimes times, ExtractionFailure& failure,
+    const CString& name, const char* folder, EntryFileMode mode, ExtractionFailure& failure,
     std::uint64_t pipelinedFrom)
 {
     ::lstrcpynA(failure.entry, name, kEntryNameBufferSize);
@@ -147,22 +173,23 @@ bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_inf
         return foldersMade
             || Fail(failure, ExtractionStep::MakeFolders, ErrorSource::Win32, ::GetLastError());
     try {
-        _doserrno = 0;
-        UniqueStdFile file(std::fopen(outputPath, "wb"));
+        DWORD createError = 0;
+        UniqueStdFile file(CreateEntryFile(outputPath, mode, createError));
         if (!file)
-            return Fail(failure, ExtractionStep::MakeFile, ErrorSource::Win32, FileCallError(false));
+            return Fail(
+                failure, ExtractionStep::MakeFile, ErrorSource::Win32, static_cast<long>(createError));
         // Buffered bytes reach the disk only at the flush: a full disk may show only there. Flushed apart,
         // because some run times lose an error of the flush that closing does.
         bool written = CopyEntryData(reader, password, info, file.Get(), pipelinedFrom, failure);
         if (std::fflush(file.Get()) != 0 && written)
-            written = Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, FileCallError(true));
+            written = Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, WriteCallError());
         // Stamped after the last byte went out, failed entries too, so that closing changes no time.
-        if (times == EntryFileTimes::FromEntry)
+        if (mode == EntryFileMode::ReplaceWithEntryTime)
             SetFileTimesFromDos(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.Get()))), info.dosDate);
         if (!written)
             return false;
         if (std::fclose(file.Release()) != 0)
-            return Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, FileCallError(true));
+            return Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, WriteCallError());
         return true;
     } catch (const std::bad_alloc&) {
         return Fail(failure, ExtractionStep::None, ErrorSource::Win32, ERROR_OUTOFMEMORY);

@@ -47,9 +47,11 @@ const char* ExtractionStepText(ExtractionStep step);
 // The zip library's (or zlib's) name for one of its status codes; "unknown" for others.
 const char* ZipErrorText(long code);
 
-// What the written file's times say: skZipIO stamps the entry's recorded time on it (whatever the
-// result, once the file exists); skZipIOEx leaves the time at which it was written.
-enum class EntryFileTimes { Written, FromEntry };
+// How each archive class writes an entry's file. skZipIO replaces a file of the entry's name and stamps
+// the entry's recorded time on it (whatever the result, once the file exists). skZipIOEx fills a folder
+// of the launcher's own: it creates every file new, failing the entry when its name leads to a file that
+// exists (another entry's, by a short alias), and leaves the time at which it was written.
+enum class EntryFileMode { ReplaceWithEntryTime, CreateNew };
 
 // Writes the reader's current entry, read as `info` and `name` (every "/" already "\"), below `folder`
 // (ending with "\"). True only when the entry reached the disk whole: its name accepted, its folders and
@@ -57,7 +59,7 @@ enum class EntryFileTimes { Written, FromEntry };
 // says why, with the entry named. A file that was created stays, holding what was written. Entries of
 // `pipelinedFrom` bytes and more are copied on several threads.
 bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_info64& info,
-    const CString& name, const char* folder, EntryFileTimes times, ExtractionFailure& failure,
+    const CString& name, const char* folder, EntryFileMode mode, ExtractionFailure& failure,
     std::uint64_t pipelinedFrom = kPipelinedEntrySize);
 
 // Sets an open file's creation, last-access and last-write times from a DOS date (high half) and time

@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <unordered_map>
 
 namespace {
+
+// The longest folder path CreateDirectoryA takes, plus one: room is left for a short name in it.
+constexpr int kFolderPathLimit = MAX_PATH - 12;
 
 // The name in UTF-16, where no character can hide in a trail byte; empty when the code page has no
 // characters for its bytes.
@@ -60,6 +64,35 @@ bool IsDeviceName(const std::wstring& part)
         && std::wcschr(L"123456789\u00B9\u00B2\u00B3", base[3]);
 }
 
+// A part as short names are made: at most one dot, up to eight characters before it and three after, none
+// of them a space or one of + , ; = [ ].
+bool HasShortNameShape(const std::wstring& part, bool asciiOnly)
+{
+    const std::size_t dot = part.find(L'.');
+    if (dot != std::wstring::npos && part.find(L'.', dot + 1) != std::wstring::npos)
+        return false;
+    const std::size_t baseLength = dot == std::wstring::npos ? part.size() : dot;
+    const std::size_t extensionLength = dot == std::wstring::npos ? 0 : part.size() - dot - 1;
+    if (baseLength == 0 || baseLength > 8 || extensionLength > 3)
+        return false;
+    for (wchar_t c : part)
+        if (c == L' ' || std::wcschr(L"+,;=[]", c) || (asciiOnly && c > 0x7F))
+            return false;
+    return true;
+}
+
+// Windows makes its aliases as "LONGFI~1", Wine as "LONG~A1B": a tilde inside the base name.
+bool IsShortNameShaped(const std::wstring& part)
+{
+    const std::size_t tilde = part.find(L'~', 1);
+    const std::size_t dot = part.find(L'.');
+    return HasShortNameShape(part, false) && tilde != std::wstring::npos
+        && tilde + 1 < std::min(dot, part.size());
+}
+
+// The file system gives such a name a short alias of its own.
+bool GetsShortName(const std::wstring& part) { return !HasShortNameShape(part, true); }
+
 NameProblem CheckPart(const std::wstring& part)
 {
     if (part.empty())
@@ -101,6 +134,20 @@ NameProblem CheckEntryName(const char* name, unsigned long storedLength)
     }
 }
 
+NameProblem CheckEntryPath(const char* folder, const char* name)
+{
+    const int folderLength = ::MultiByteToWideChar(CP_ACP, 0, folder, -1, nullptr, 0) - 1;
+    const std::wstring wide = WideName(name);
+    if (folderLength < 0 || wide.empty())
+        return NameProblem::PathTooLong;
+    // Each folder's path is measured without its separator, as the calls that make it take it.
+    for (std::size_t end = wide.find(L'\\'); end != std::wstring::npos; end = wide.find(L'\\', end + 1))
+        if (folderLength + static_cast<int>(end) >= kFolderPathLimit)
+            return NameProblem::PathTooLong;
+    return folderLength + static_cast<int>(wide.size()) >= MAX_PATH ? NameProblem::PathTooLong
+                                                                    : NameProblem::None;
+}
+
 const char* NameProblemText(NameProblem problem)
 {
     switch (problem) {
@@ -118,6 +165,11 @@ const char* NameProblemText(NameProblem problem)
         return "a part ending in a dot or a space, which Windows drops";
     case NameProblem::DeviceName:
         return "a Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9)";
+    case NameProblem::PathTooLong:
+        return "a path too long in the extraction folder for the calls that write, read and delete it";
+    case NameProblem::ShortNameForm:
+        return "shaped like a short (8.3) name beside names that get one, so it may open another entry's "
+               "file";
     }
     return "unknown";
 }
@@ -128,6 +180,25 @@ struct EntryNameTree::Claims {
         bool folder;
     };
     std::unordered_map<std::wstring, Claim> byPath;
+    // Per folder (by its path; empty for the extraction folder), the first entries named there by a part
+    // shaped like a short name and by a part that gets one.
+    struct ShortNames {
+        int shortNamed = -1;
+        int longNamed = -1;
+    };
+    std::unordered_map<std::wstring, ShortNames> byFolder;
+
+    void AddPart(const std::wstring& key, std::size_t start, std::size_t end, int number)
+    {
+        const std::wstring part = key.substr(start, end - start);
+        const bool shortNamed = IsShortNameShaped(part);
+        if (!shortNamed && !GetsShortName(part))
+            return;
+        ShortNames& names = byFolder[key.substr(0, start == 0 ? 0 : start - 1)];
+        int& first = shortNamed ? names.shortNamed : names.longNamed;
+        if (first < 0)
+            first = number;
+    }
 
     // -1, or the number of the earlier entry that holds the path as the other kind (or as a file twice).
     int Add(const std::wstring& path, int number, bool folder)
@@ -154,12 +225,25 @@ int EntryNameTree::Claim(const char* name, int number)
         const int length = static_cast<int>(key.size());
         ::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, key.c_str(), length, &key[0], length);
     }
+    std::size_t start = 0;
     for (std::size_t end = key.find(L'\\'); end != std::wstring::npos; end = key.find(L'\\', end + 1)) {
         const int clash = claims_->Add(key.substr(0, end), number, true);
         if (clash >= 0)
             return clash;
+        claims_->AddPart(key, start, end, number);
+        start = end + 1;
     }
     if (key.empty() || key.back() == L'\\')
         return -1;
+    claims_->AddPart(key, start, key.size(), number);
     return claims_->Add(key, number, false);
+}
+
+std::vector<EntryNameTree::ShortNameClash> EntryNameTree::ShortNameClashes() const
+{
+    std::vector<ShortNameClash> clashes;
+    for (const auto& [folder, names] : claims_->byFolder)
+        if (names.shortNamed >= 0 && names.longNamed >= 0)
+            clashes.push_back({ names.shortNamed, names.longNamed });
+    return clashes;
 }

@@ -2,6 +2,7 @@
 // Whether package entry names can become files and folders of their own below the extraction folder, as
 // Windows reads names: each name alone, and all of a package's names together as one tree.
 #include <memory>
+#include <vector>
 
 // The name buffer entry names are read into, terminator included.
 inline constexpr int kEntryNameBufferSize = 260;
@@ -14,6 +15,8 @@ enum class NameProblem {
     ReservedCharacter, // control characters and < > : " | ? *, which no Windows name holds
     TrailingDotOrSpace, // Windows drops them: "a." is "a"
     DeviceName, // CON, PRN, AUX, NUL, COM1-9, LPT1-9 with any extension: Windows opens the device
+    PathTooLong, // its path in the extraction folder is past what the narrow calls (and the viewer) name
+    ShortNameForm, // shaped like a short (8.3) name beside names that get one: it may open another's file
 };
 
 // `name` is in the ANSI code page with every "/" already "\" (a folder entry ends with "\");
@@ -24,6 +27,12 @@ inline bool IsSafeEntryName(const char* name, unsigned long storedLength)
 {
     return CheckEntryName(name, storedLength) == NameProblem::None;
 }
+
+// Whether the entry's path below folder (which ends with "\"), for a name CheckEntryName accepted, can be
+// named by the narrow calls that write, read and delete it, and by the viewer: the file's path shorter
+// than MAX_PATH, and each of its folders' shorter than MAX_PATH - 12, which leaves room for a short name in
+// it. PathTooLong otherwise.
+NameProblem CheckEntryPath(const char* folder, const char* name);
 
 // A short English phrase for the problem, for the failure log and the package producer.
 const char* NameProblemText(NameProblem problem);
@@ -42,6 +51,15 @@ public:
     // or that uses as a file what this one uses as a folder (or the other way round). A folder named by
     // several entries is no clash.
     int Claim(const char* name, int number);
+
+    // A name shaped like a short (8.3) alias ("LONGFI~1.TXT", "LONG~A1B.TXT") in a folder whose other
+    // names get such aliases may open one of their files: the first such entry of each folder, with the
+    // first entry whose name there gets an alias.
+    struct ShortNameClash {
+        int shortNamed;
+        int longNamed;
+    };
+    std::vector<ShortNameClash> ShortNameClashes() const;
 
 private:
     struct Claims;

@@ -18,7 +18,8 @@ bool CountMatches(std::uint64_t count, std::size_t records)
     return records == count || (count == kClassicCountLimit && records > count);
 }
 
-DirectoryRecord ReadRecord(unzFile reader, int number, EntryNameTree& tree, int& status)
+DirectoryRecord ReadRecord(
+    unzFile reader, int number, EntryNameTree& tree, const char* destination, int& status)
 {
     DirectoryRecord record;
     status = ReadCurrentRecord(reader, record.info, record.name);
@@ -27,6 +28,8 @@ DirectoryRecord ReadRecord(unzFile reader, int number, EntryNameTree& tree, int&
     if (status != UNZ_OK)
         return record;
     record.nameProblem = CheckEntryName(record.name, record.info.size_filename);
+    if (record.nameProblem == NameProblem::None && destination)
+        record.nameProblem = CheckEntryPath(destination, record.name);
     if (record.nameProblem == NameProblem::None)
         record.clashesWith = tree.Claim(record.name, number);
     return record;
@@ -34,25 +37,34 @@ DirectoryRecord ReadRecord(unzFile reader, int number, EntryNameTree& tree, int&
 
 } // namespace
 
-PackageDirectory ReadPackageDirectory(unzFile reader, const std::optional<DirectoryExtent>& extent)
+PackageDirectory ReadPackageDirectory(
+    unzFile reader, const std::optional<DirectoryExtent>& extent, const char* destination)
 {
     PackageDirectory directory;
     unz_global_info64 global {};
     if (!reader || unzGetGlobalInfo64(reader, &global) != UNZ_OK)
         return directory;
     const std::uint64_t count = extent ? extent->count : global.number_entry;
-    const auto finish = [&directory](DirectoryEnd end, int status = UNZ_OK) {
+    EntryNameTree tree;
+    const auto finish = [&directory, &tree](DirectoryEnd end, int status = UNZ_OK) {
         directory.end = end;
         directory.status = status;
+        for (const EntryNameTree::ShortNameClash& clash : tree.ShortNameClashes()) {
+            DirectoryRecord& record = directory.records[static_cast<std::size_t>(clash.shortNamed)];
+            if (record.IsSound()) {
+                record.nameProblem = NameProblem::ShortNameForm;
+                record.clashesWith = clash.longNamed;
+            }
+        }
         return std::move(directory);
     };
-    EntryNameTree tree;
     int status = unzGoToFirstFile(reader);
     if (status == UNZ_END_OF_LIST_OF_FILE)
         return finish(extent && extent->size != 0 ? DirectoryEnd::Miscounted : DirectoryEnd::Whole);
     while (status == UNZ_OK) {
         int read = UNZ_OK;
-        DirectoryRecord record = ReadRecord(reader, static_cast<int>(directory.records.size()), tree, read);
+        DirectoryRecord record
+            = ReadRecord(reader, static_cast<int>(directory.records.size()), tree, destination, read);
         if (read != UNZ_OK && read != kNameOutsideCodePage)
             return finish(DirectoryEnd::UnreadableRecord, read);
         const ZPOS64_T recordEnd = RecordEnd(reader, record.info);
@@ -74,13 +86,13 @@ PackageDirectory ReadPackageDirectory(unzFile reader, const std::optional<Direct
     return finish(DirectoryEnd::UnreadableRecord, status);
 }
 
-PackageDirectory ReadPackageDirectory(const char* path)
+PackageDirectory ReadPackageDirectory(const char* path, const char* destination)
 {
     const UniqueZipReader reader(unzOpen64(path));
     const std::optional<DirectoryExtent> extent = ReadDirectoryExtent(path);
     if (!reader || !extent)
         return {};
-    return ReadPackageDirectory(reader.Get(), extent);
+    return ReadPackageDirectory(reader.Get(), extent, destination);
 }
 
 int PackageDirectory::CountedRecords() const

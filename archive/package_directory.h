@@ -58,8 +58,10 @@ struct PackageDirectory {
 
 // Walks an open reader's directory from its first record. `extent` bounds the walk where it is known;
 // otherwise the count does, and the count 65,535, which the classic end record also writes for "more",
-// takes the first record that cannot be read after it for the end.
-PackageDirectory ReadPackageDirectory(unzFile reader, const std::optional<DirectoryExtent>& extent);
+// takes the first record that cannot be read after it for the end. With a destination (the extraction
+// folder, ending with "\"), every entry's path there must also fit the calls that will use it.
+PackageDirectory ReadPackageDirectory(
+    unzFile reader, const std::optional<DirectoryExtent>& extent, const char* destination = nullptr);
 
 // Opens the package at `path` and walks its directory, bounded by its extent.
-PackageDirectory ReadPackageDirectory(const char* path);
+PackageDirectory ReadPackageDirectory(const char* path, const char* destination = nullptr);

@@ -97,7 +97,7 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
     const int recordStatus = ReadCurrentRecord(state_->reader, info, name);
     if (recordStatus != UNZ_OK)
         return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip, recordStatus);
-    return ExtractReaderEntry(state_->reader, state_->password, info, name, folder, EntryFileTimes::Written,
+    return ExtractReaderEntry(state_->reader, state_->password, info, name, folder, EntryFileMode::CreateNew,
         state_->failure, state_->pipelinedFrom);
 }
 

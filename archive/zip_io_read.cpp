@@ -166,7 +166,7 @@ bool skZipIO::ExtractCurrent(const char* folder)
     ExtractionFailure failure;
     return state_->reader
         && ExtractReaderEntry(state_->reader, state_->password, state_->currentInfo, state_->currentName,
-            folder, EntryFileTimes::FromEntry, failure);
+            folder, EntryFileMode::ReplaceWithEntryTime, failure);
 }
 
 void skZipIO::ApplyEntryTime(CFile* file)

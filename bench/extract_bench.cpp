@@ -64,7 +64,7 @@ int main(int argc, char** argv)
 
     const double start = bench::Now();
     ExtractionFailure failure;
-    const int total = CheckPackageDirectory(package, failure);
+    const int total = CheckPackageDirectory(package, destination, failure);
     if (total == 0) {
         std::fprintf(
             stderr, "extract_bench: %s cannot be extracted: %s\n", package, ExtractionStepText(failure.step));

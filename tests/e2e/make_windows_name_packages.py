@@ -31,6 +31,9 @@ CASES = {
     "reserved-control": [("data/tab\tname.txt", None)],
     "trailing-dot": [("data/name.", None)],
     "trailing-space": [("data/folder /x.txt", None)],
+    # 241 bytes: sound alone, too long below any temporary folder of the tests.
+    "long-path": [("data/" + "p" * 100 + "/" + "q" * 100 + "/" + "r" * 34, None)],
+    "short-name-alias": [("data/longfilename.txt", None), ("data/LONGFI~1.TXT", None)],
 }
 
 

@@ -364,6 +364,13 @@ const WindowsNameCase kWindowsNameCases[] = {
     { "reserved-control", { kNameStep, "data\\tab\tname.txt", "name a character", "" } },
     { "trailing-dot", { kNameStep, "data\\name.", "name a part ending", "" } },
     { "trailing-space", { kNameStep, "data\\folder \\x.txt", "name a part ending", "" } },
+    { "long-path",
+        { kNameStep,
+            "data\\" + std::string(100, 'p') + "\\" + std::string(100, 'q') + "\\" + std::string(34, 'r'),
+            "name a path too long", "" } },
+    { "short-name-alias",
+        { kNameStep, "data\\LONGFI~1.TXT", "name shaped like a short (8.3) name",
+            "data\\longfilename.txt" } },
 };
 
 TEST(PackageFaults, NamesNoWindowsFolderHoldsFailBeforeAnythingIsWritten)

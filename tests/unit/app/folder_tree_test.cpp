@@ -1,8 +1,10 @@
 #include "app/folder_tree.h"
 #include "tests/runner/skip_reasons.h"
+#include "tests/support/left_entries.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/unix_link.h"
 
+#include "framework/long_path.h"
 #include "framework/unique_handle.h"
 
 #include <gtest/gtest.h>
@@ -88,16 +90,63 @@ TEST(DeleteFolderTree, LeavesAFileOfThatNameAlone)
     EXPECT_TRUE(Exists(file));
 }
 
-// Wine keeps no read-only attribute on folders, so only a file carries it here.
-TEST(DeleteFolderTree, AReadOnlyEntryStaysAndTheRestGoes)
+// Entries a program may leave in a folder of the run's.
+struct LeftEntryCase {
+    const char* name;
+    bool (*plant)(const std::wstring& tree);
+};
+
+const LeftEntryCase kLeftEntries[] = {
+    { "read-only file",
+        [](const std::wstring& tree) {
+            return MakeWideFile(tree + L"\\sub\\ro.txt", FILE_ATTRIBUTE_READONLY);
+        } },
+    { "read-only, hidden and system file",
+        [](const std::wstring& tree) {
+            return MakeWideFile(tree + L"\\sub\\deeper\\rhs.bin",
+                FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+        } },
+    { "name outside the code page",
+        [](const std::wstring& tree) {
+            return MakeWideFile(MakeWideFolders(tree, kForeignName) + L"\\" + kForeignName + L".txt");
+        } },
+    { "path past 260 characters",
+        [](const std::wstring& tree) {
+            return MakeWideFile(MakeWideFolders(tree, kLongFolders) + L"\\deep.txt");
+        } },
+    { "read-only file past 260 characters, named outside the code page",
+        [](const std::wstring& tree) {
+            return MakeWideFile(MakeWideFolders(tree, L"sub\\" + kLongFolders) + L"\\" + kForeignName,
+                FILE_ATTRIBUTE_READONLY);
+        } },
+};
+
+TEST(DeleteFolderTree, WhateverAProgramLeftGoesWhateverItsAttributesNameOrLength)
+{
+    for (const LeftEntryCase& c : kLeftEntries) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const CString tree = MakeTree(scratch);
+        ASSERT_TRUE(c.plant(fw::ExtendedLengthPath(tree))) << "error " << ::GetLastError();
+        FolderDeletion deletion;
+        EXPECT_TRUE(deletion.Tree(tree));
+        EXPECT_FALSE(Exists(tree));
+        EXPECT_TRUE(deletion.FirstKept().IsEmpty()) << deletion.FirstKept();
+    }
+}
+
+// Wine keeps no read-only attribute on folders; Windows refuses to remove a folder that carries it.
+TEST(DeleteFolderTree, ReadOnlyFoldersGoWhereThePlatformKeepsTheAttribute)
 {
     ScratchFolder scratch;
     const CString tree = MakeTree(scratch);
-    const CString entry = tree + "\\sub\\b.bin";
-    ASSERT_TRUE(::SetFileAttributesA(entry, FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(DeleteFolderTree(tree));
-    ExpectOnlyBStayed(tree);
-    ::SetFileAttributesA(entry, FILE_ATTRIBUTE_NORMAL);
+    const CString folder = tree + "\\sub\\deeper";
+    ASSERT_TRUE(::SetFileAttributesA(folder, FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(::SetFileAttributesA(tree, FILE_ATTRIBUTE_READONLY));
+    if (!(::GetFileAttributesA(folder) & FILE_ATTRIBUTE_READONLY))
+        GTEST_SKIP() << kNotInThisRun << "the platform keeps no read-only attribute on folders";
+    EXPECT_TRUE(DeleteFolderTree(tree));
+    EXPECT_FALSE(Exists(tree));
 }
 
 TEST(DeleteFolderTree, AFileHeldOpenStaysAndTheRestGoes)
@@ -135,10 +184,11 @@ TEST(FolderDeletion, OnSeveralThreadsKeepsOnlyWhatStaysAndTheFoldersHoldingIt)
             }
         }
         const CString held = tree + "\\f7\\inner\\file3";
+        // Read-only, it goes all the same.
         const CString readOnly = tree + "\\f13\\file1";
-        const std::vector<CString> staying = somethingStays ? std::vector<CString> { held,
-            tree + "\\f7\\inner", tree + "\\f7", readOnly, tree + "\\f13", tree }
-                                                            : std::vector<CString> {};
+        const std::vector<CString> staying = somethingStays
+            ? std::vector<CString> { held, tree + "\\f7\\inner", tree + "\\f7", tree }
+            : std::vector<CString> {};
         fw::UniqueFileHandle hold;
         if (somethingStays) {
             hold.Reset(
@@ -155,12 +205,8 @@ TEST(FolderDeletion, OnSeveralThreadsKeepsOnlyWhatStaysAndTheFoldersHoldingIt)
                     << path;
         EXPECT_EQ(Exists(tree), somethingStays);
         if (somethingStays) {
-            EXPECT_TRUE(deletion.FirstKept() == held || deletion.FirstKept() == readOnly)
-                << deletion.FirstKept();
-            EXPECT_EQ(deletion.FirstKeptError(),
-                static_cast<DWORD>(
-                    deletion.FirstKept() == held ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED));
-            ::SetFileAttributesA(readOnly, FILE_ATTRIBUTE_NORMAL);
+            EXPECT_EQ(deletion.FirstKept(), held);
+            EXPECT_EQ(deletion.FirstKeptError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         } else {
             EXPECT_TRUE(deletion.FirstKept().IsEmpty());
         }

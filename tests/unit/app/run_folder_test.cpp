@@ -12,6 +12,12 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace {
 
 bool Exists(const CString& path) { return ::PathFileExistsA(path) != FALSE; }
@@ -30,14 +36,90 @@ RunFolder MakeRunFolder(ScratchFolder& scratch, RunMarker& marker)
     return { folder, scratch.AddFile("tempPath\\DataF\\profile.ini", "profile") };
 }
 
+struct RunFolderDeletion {
+    const CString& folder;
+    RunMarker& marker;
+    bool deleted = false;
+};
+
+DWORD WINAPI DeleteOnAThread(LPVOID parameter)
+{
+    auto& work = *static_cast<RunFolderDeletion*>(parameter);
+    FolderDeletion deletion;
+    work.deleted = DeleteRunFolder(deletion, work.folder, &work.marker);
+    return 0;
+}
+
+// The names removed from folder, as another program watching it sees them, in order, up to and with the
+// one named last (or until nothing more happens for a while).
+std::vector<std::wstring> WatchRemovals(HANDLE folder, const wchar_t* last, const std::function<void()>& act)
+{
+    constexpr DWORD kQuietMs = 10000;
+    const fw::UniqueKernelHandle event(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    alignas(DWORD) static BYTE buffer[64 * 1024];
+    std::vector<std::wstring> removed;
+    const auto request = [&](OVERLAPPED& overlapped) {
+        overlapped = {};
+        overlapped.hEvent = event.Get();
+        return ::ReadDirectoryChangesW(folder, buffer, sizeof(buffer), TRUE, FILE_NOTIFY_CHANGE_FILE_NAME,
+            nullptr, &overlapped, nullptr);
+    };
+    OVERLAPPED overlapped;
+    if (!request(overlapped))
+        return removed;
+    act();
+    for (;;) {
+        DWORD bytes = 0;
+        if (::WaitForSingleObject(event.Get(), kQuietMs) != WAIT_OBJECT_0
+            || !::GetOverlappedResult(folder, &overlapped, &bytes, FALSE)) {
+            ::CancelIo(folder);
+            return removed;
+        }
+        for (DWORD at = 0; bytes != 0;) {
+            const auto* change = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer + at);
+            const std::wstring name(change->FileName, change->FileNameLength / sizeof(wchar_t));
+            if (change->Action == FILE_ACTION_REMOVED) {
+                removed.push_back(name);
+                if (name == last)
+                    return removed;
+            }
+            if (change->NextEntryOffset == 0)
+                break;
+            at += change->NextEntryOffset;
+        }
+        ::ResetEvent(event.Get());
+        if (!request(overlapped))
+            return removed;
+    }
+}
+
+// Another program watching the folder sees the marker go after every other file: until then a later run
+// still knows the folder for an ended run's.
 TEST(DeleteRunFolder, DeletesTheRunsOwnMarkerLast)
 {
     ScratchFolder scratch;
     RunMarker marker;
     const RunFolder run = MakeRunFolder(scratch, marker);
-    FolderDeletion deletion;
-    EXPECT_TRUE(DeleteRunFolder(deletion, run.folder, &marker));
+    fw::UniqueFileHandle watched(
+        ::CreateFileA(run.folder, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
+    ASSERT_TRUE(watched);
+    RunFolderDeletion work { run.folder, marker };
+    fw::UniqueKernelHandle deleter;
+    const std::wstring markerName(std::begin(kRunMarkerName), std::end(kRunMarkerName) - 1);
+    const std::vector<std::wstring> removed = WatchRemovals(watched.Get(), markerName.c_str(),
+        [&] { deleter.Reset(::CreateThread(nullptr, 0, DeleteOnAThread, &work, 0, nullptr)); });
+    ASSERT_TRUE(deleter);
+    ::WaitForSingleObject(deleter.Get(), INFINITE);
+    EXPECT_TRUE(work.deleted);
+    // The watcher's handle keeps the removed folder's name until it is closed.
+    watched.Reset();
     EXPECT_FALSE(Exists(run.folder));
+    ASSERT_FALSE(removed.empty()) << "the watcher saw nothing";
+    EXPECT_EQ(removed.back(), markerName) << "the marker went before the last of the others";
+    for (const wchar_t* other : { L"ORBIS-FIELDView.exe", L"DataF\\profile.ini" })
+        EXPECT_NE(std::find(removed.begin(), removed.end(), other), removed.end())
+            << "not seen going before the marker";
 }
 
 TEST(DeleteRunFolder, KeepsTheMarkerWhileAHeldFileStaysAndGoesOnceLetGo)
@@ -87,6 +169,69 @@ TEST(DeleteRunFolder, OutwaitsAHoldShorterThanItsPatience)
     EXPECT_TRUE(DeleteRunFolder(deletion, run.folder, &marker));
     EXPECT_FALSE(Exists(run.folder));
     ::WaitForSingleObject(scanner.Get(), INFINITE);
+}
+
+// One patience for the whole deletion, however many trees and files it meets: once a file held for good
+// has spent it, a later hold is not waited for, though a fresh patience would outlast it.
+TEST(FolderDeletion, SharesOnePatienceBetweenItsTreesAndFiles)
+{
+    ScratchFolder scratch;
+    const CString first = scratch.AddFolder("first");
+    const CString heldForGood = scratch.AddFile("first\\held", "for good");
+    const CString second = scratch.AddFolder("second");
+    const CString heldAMoment = scratch.AddFile("second\\held", "a moment");
+    const fw::UniqueFileHandle hold(::CreateFileA(
+        heldForGood, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(hold);
+    FolderDeletion deletion;
+    EXPECT_FALSE(deletion.Tree(first));
+
+    HANDLE moment = ::CreateFileA(
+        heldAMoment, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(moment, INVALID_HANDLE_VALUE);
+    const fw::UniqueKernelHandle scanner(::CreateThread(nullptr, 0, ScanAMoment, moment, 0, nullptr));
+    ASSERT_TRUE(scanner);
+    EXPECT_FALSE(deletion.Tree(second)) << "the patience began anew for the second tree";
+    EXPECT_TRUE(Exists(heldAMoment));
+    EXPECT_EQ(deletion.FirstKept(), heldForGood);
+    ::WaitForSingleObject(scanner.Get(), INFINITE);
+}
+
+DWORD WINAPI EndAMomentLater(LPVOID process)
+{
+    ::Sleep(kScannerHoldMs);
+    ::TerminateProcess(process, 0);
+    return 0;
+}
+
+// A program started from the tree (a helper the viewer left) holds its file as its image, which the system
+// answers with "access denied", not a sharing violation: it is waited for all the same.
+TEST(FolderDeletion, OutwaitsAProgramRunningFromTheTree)
+{
+    ScratchFolder scratch;
+    const CString tree = scratch.AddFolder("tree");
+    const CString program = tree + "\\helper.exe";
+    char self[MAX_PATH] = {};
+    ASSERT_TRUE(::GetModuleFileNameA(nullptr, self, MAX_PATH));
+    ASSERT_TRUE(::CopyFileA(self, program, TRUE));
+    STARTUPINFOA startup {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started {};
+    // Suspended, it never runs, and its image is mapped all the same.
+    ASSERT_TRUE(::CreateProcessA(
+        program, nullptr, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup, &started));
+    const fw::UniqueKernelHandle process(started.hProcess);
+    const fw::UniqueKernelHandle thread(started.hThread);
+    ASSERT_FALSE(::DeleteFileA(program));
+    ASSERT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    const fw::UniqueKernelHandle ender(
+        ::CreateThread(nullptr, 0, EndAMomentLater, process.Get(), 0, nullptr));
+    ASSERT_TRUE(ender);
+    FolderDeletion deletion;
+    EXPECT_TRUE(deletion.Tree(tree)) << deletion.FirstKept() << " error " << deletion.FirstKeptError();
+    EXPECT_FALSE(Exists(tree));
+    ::WaitForSingleObject(ender.Get(), INFINITE);
 }
 
 } // namespace

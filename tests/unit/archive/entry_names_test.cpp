@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,85 @@ TEST(EntryNameTree, LettersOfEveryScriptFoldAsTheFileSystemFoldsThem)
     } else {
         GTEST_SKIP() << kNotInThisRun << "needs code page 1252 or 932";
     }
+}
+
+// Each entry that shortNameClashes finds, as "short beside long" pairs of entry numbers.
+std::vector<std::pair<int, int>> ShortNameClashes(const std::vector<std::string>& names)
+{
+    EntryNameTree tree;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        tree.Claim(names[i].c_str(), static_cast<int>(i));
+    std::vector<std::pair<int, int>> clashes;
+    for (const EntryNameTree::ShortNameClash& clash : tree.ShortNameClashes())
+        clashes.emplace_back(clash.shortNamed, clash.longNamed);
+    std::sort(clashes.begin(), clashes.end());
+    return clashes;
+}
+
+TEST(EntryNameTree, ANameShapedLikeAShortAliasBesideNamesThatGetOneMayOpenTheirFile)
+{
+    using Pairs = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        Pairs clashes;
+    };
+    const Case cases[] = {
+        { "Windows' alias after the long name", { "data\\longfilename.txt", "data\\LONGFI~1.TXT" },
+            { { 1, 0 } } },
+        { "Windows' alias before the long name", { "data\\longfi~1.txt", "data\\LongFileName.txt" },
+            { { 0, 1 } } },
+        { "Wine's alias", { "LongFileName.txt", "LONG~A1B.TXT" }, { { 1, 0 } } },
+        { "an alias without extension", { "Program Files\\", "PROGRA~1\\x" }, { { 1, 0 } } },
+        { "an alias of a folder, by a folder", { "a\\Long Folder\\x", "a\\LONGFO~1\\y" }, { { 1, 0 } } },
+        { "a name with spaces gets an alias", { "a b.txt", "AB~1.TXT" }, { { 1, 0 } } },
+        { "each folder apart", { "a\\longfilename", "b\\LONGFI~1", "b\\short.txt" }, {} },
+        { "only short names beside it", { "data\\readme.txt", "data\\NOTE~1.TXT" }, {} },
+        { "a tilde that is no alias's",
+            { "data\\longfilename.txt", "data\\~temp.txt", "data\\a~.txt", "data\\backup~.txt~",
+                "data\\notes~1.text" },
+            {} },
+        { "long names alone", { "data\\longfilename.txt", "data\\otherlongname.txt" }, {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShortNameClashes(c.names), c.clashes) << c.what;
+}
+
+TEST(EntryNames, PathsFitTheCallsThatUseThemBelowTheirFolder)
+{
+    // 100 characters with its separator, as a temporary folder's path may be.
+    const std::string folder = "C:\\" + std::string(96, 'f') + "\\";
+    struct Case {
+        const char* what;
+        std::string name;
+        NameProblem problem;
+    };
+    const Case cases[] = {
+        { "a file path of 259 characters", std::string(159, 'n'), NameProblem::None },
+        { "a file path of 260 characters", std::string(160, 'n'), NameProblem::PathTooLong },
+        { "a folder path of 247 characters", std::string(147, 'd') + "\\x", NameProblem::None },
+        { "a folder path of 248 characters", std::string(148, 'd') + "\\x", NameProblem::PathTooLong },
+        { "a folder entry of 248 characters", std::string(148, 'd') + "\\", NameProblem::PathTooLong },
+        { "a folder entry of 247 characters", std::string(147, 'd') + "\\", NameProblem::None },
+        { "a folder high up of 248 characters", std::string(100, 'd') + "\\" + std::string(47, 'e') + "\\x",
+            NameProblem::PathTooLong },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckEntryPath(folder.c_str(), c.name.c_str()), c.problem) << c.what;
+}
+
+TEST(EntryNames, PathLengthsCountCharactersNotBytesUnderCodePage932)
+{
+    if (::GetACP() != 932)
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
+    // 表 is two bytes and one character: 150 of them below "C:\temp\" make a path of 158 characters and
+    // 308 bytes.
+    std::string name;
+    for (int i = 0; i < 150; ++i)
+        name += "\x95\x5C";
+    EXPECT_EQ(CheckEntryPath("C:\\temp\\", name.c_str()), NameProblem::None);
+    name += std::string(102, 'n');
+    EXPECT_EQ(CheckEntryPath("C:\\temp\\", name.c_str()), NameProblem::PathTooLong) << "260 characters";
 }
 
 } // namespace

@@ -18,11 +18,12 @@ TEST(ManyEntries, EveryNumberIsHandled)
     ASSERT_TRUE(counter.Open(MANY_PACKAGE));
     ASSERT_EQ(counter.GetEntryCount(), MANY_COUNT);
     counter.Close();
-    ExtractionFailure failure;
-    ASSERT_EQ(CheckPackageDirectory(MANY_PACKAGE, failure), MANY_COUNT) << ExtractionStepText(failure.step);
     // The launcher hands the loop a destination with backslashes.
     std::string destination = MANY_OUTPUT "/";
     std::replace(destination.begin(), destination.end(), '/', '\\');
+    ExtractionFailure failure;
+    ASSERT_EQ(CheckPackageDirectory(MANY_PACKAGE, destination.c_str(), failure), MANY_COUNT)
+        << ExtractionStepText(failure.step);
     ExtractionJob job { 0, 0, MANY_COUNT, MANY_PACKAGE, destination.c_str(), nullptr, kPackagePassword };
     omp_set_num_threads(2);
     ExtractPackageEntries(job);

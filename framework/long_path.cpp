@@ -1,0 +1,62 @@
+#include "framework/long_path.h"
+
+#include "framework/mbcs.h"
+
+#include <windows.h>
+
+namespace fw {
+
+namespace {
+
+constexpr wchar_t kExtendedPrefix[] = L"\\\\?\\";
+constexpr wchar_t kExtendedUncPrefix[] = L"\\\\?\\UNC\\";
+
+std::wstring WideFromAnsi(const char* text)
+{
+    const int size = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return {};
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    wide.resize(static_cast<std::size_t>(size - 1));
+    return wide;
+}
+
+bool StartsWith(const std::wstring& text, const wchar_t* head) { return text.rfind(head, 0) == 0; }
+
+} // namespace
+
+std::wstring ExtendedLengthPath(const char* path)
+{
+    const std::wstring wide = WideFromAnsi(path);
+    if (wide.empty())
+        return {};
+    // Relative parts, "/" and "." are resolved here: the prefix passes the rest to the file system as is.
+    const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return {};
+    std::wstring full(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
+    if (length == 0 || length >= size)
+        return {};
+    full.resize(length);
+    while (full.size() > 3 && full.back() == L'\\')
+        full.pop_back();
+    if (StartsWith(full, kExtendedPrefix))
+        return full;
+    if (StartsWith(full, L"\\\\"))
+        return kExtendedUncPrefix + full.substr(2);
+    return kExtendedPrefix + full;
+}
+
+CString ReportedPath(const std::wstring& path)
+{
+    std::wstring shown = path;
+    if (StartsWith(shown, kExtendedUncPrefix))
+        shown = L"\\\\" + shown.substr(std::wstring(kExtendedUncPrefix).size());
+    else if (StartsWith(shown, kExtendedPrefix))
+        shown = shown.substr(std::wstring(kExtendedPrefix).size());
+    return ToAnsi(shown).text;
+}
+
+} // namespace fw
