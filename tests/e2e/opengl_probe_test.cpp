@@ -4,6 +4,7 @@
 #include "check_dialog.h"
 #include "disk.h"
 #include "launcher_dialog.h"
+#include "messages.h"
 #include "process.h"
 #include "text_encoding.h"
 #include "viewer_package.h"
