@@ -14,7 +14,10 @@ HWND WaitForCheckDialog(DWORD launcher)
     return uidriver::PollUntil(
         [&]() -> HWND {
             for (const HWND dialog : uidriver::FindWindows({ "#32770", "", launcher }))
-                if (uidriver::Child(dialog, IDC_LIST_MESSAGE))
+                // Shown, and answering, once its initialisation has drawn the report: a 32-bit launcher
+                // under qemu answers a moment after it shows.
+                if (uidriver::Child(dialog, IDC_LIST_MESSAGE) && uidriver::IsVisible(dialog)
+                    && !uidriver::Text(dialog).empty())
                     return dialog;
             return nullptr;
         },

@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
@@ -54,17 +55,24 @@ int LauncherProcesses()
     return count;
 }
 
-// The file names of the modules a process has mapped, in lower case.
-std::set<std::string> Modules(DWORD process)
+// The file names of the modules a process has loaded, in lower case, of its own bitness whatever ours.
+std::set<std::string> Modules(DWORD id)
 {
-    const fw::UniqueFileHandle snapshot(
-        ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, process));
+    const fw::UniqueKernelHandle process(
+        ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id));
+    std::vector<HMODULE> modules(1024);
+    DWORD needed = 0;
     std::set<std::string> names;
-    MODULEENTRY32 entry {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Module32First(snapshot.Get(), &entry); more;
-         more = ::Module32Next(snapshot.Get(), &entry))
-        names.insert(Lower(entry.szModule));
+    if (!process
+        || !::K32EnumProcessModulesEx(process.Get(), modules.data(),
+            static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed, LIST_MODULES_ALL))
+        return names;
+    modules.resize(std::min<std::size_t>(modules.size(), needed / sizeof(HMODULE)));
+    for (const HMODULE module : modules) {
+        char name[MAX_PATH] = {};
+        if (::K32GetModuleBaseNameA(process.Get(), module, name, MAX_PATH))
+            names.insert(Lower(name));
+    }
     return names;
 }
 
@@ -197,7 +205,11 @@ TEST(OpenGLProbe, TheLauncherNeverMapsTheDriver)
     ASSERT_TRUE(uidriver::PollUntil([&] { return bench.ViewerReport().has_value(); }, kRunTimeout))
         << "no viewer";
     const std::set<std::string> modules = Modules(launcher.Id());
-    EXPECT_TRUE(modules.count("ofviewopen.exe") && modules.count("user32.dll")) << "the list was not read";
+    std::string names;
+    for (const std::string& name : modules)
+        names += name + " ";
+    EXPECT_TRUE(modules.count("ofviewopen.exe") && modules.count("user32.dll"))
+        << "the list was not read: " << names;
     EXPECT_EQ(modules.count("opengl32.dll"), 0u);
     const HWND viewer = uidriver::WaitForWindow({ "OFViewTestViewer", "ORBIS-FIELDView" }, kRunTimeout);
     ASSERT_NE(viewer, nullptr);
