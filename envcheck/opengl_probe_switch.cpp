@@ -40,7 +40,8 @@ bool IsAnswerPipe(HANDLE pipe)
     return ::GetFileType(pipe) == FILE_TYPE_PIPE;
 }
 
-bool WriteAll(HANDLE pipe, const std::string& bytes)
+// A write cut short leaves an answer the launcher refuses.
+void WriteAll(HANDLE pipe, const std::string& bytes)
 {
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -48,10 +49,9 @@ bool WriteAll(HANDLE pipe, const std::string& bytes)
         if (!::WriteFile(
                 pipe, bytes.data() + written, static_cast<DWORD>(bytes.size() - written), &chunk, nullptr)
             || chunk == 0)
-            return false;
+            return;
         written += chunk;
     }
-    return true;
 }
 
 // A driver that crashes ends the probe at once, with no crash dialog: the launcher counts the silence.
@@ -64,18 +64,17 @@ bool IsOpenGLProbeStart(int argc, const char* const* argv)
     return argc >= 2 && std::strcmp(argv[1], kOpenGLProbeSwitch) == 0;
 }
 
-bool RunOpenGLProbe(int argc, const char* const* argv)
+void RunOpenGLProbe(int argc, const char* const* argv)
 {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     ::SetUnhandledExceptionFilter(EndOnCrash);
     const HANDLE pipe = argc == 3 ? ParseHandle(argv[2]) : nullptr;
     if (!IsAnswerPipe(pipe))
-        return false;
+        return;
     // Never shown: the context needs a window, and the launcher's windows live in another process.
     const fw::UniqueWindow window(
         ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
     OpenGLInfo info;
-    if (!GetOpenGLInfo(window.Get(), info.vendor, info.renderer, info.version))
-        return false;
-    return WriteAll(pipe, EncodeOpenGLAnswer(info));
+    if (GetOpenGLInfo(window.Get(), info.vendor, info.renderer, info.version))
+        WriteAll(pipe, EncodeOpenGLAnswer(info));
 }

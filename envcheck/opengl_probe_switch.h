@@ -7,6 +7,6 @@
 bool IsOpenGLProbeStart(int argc, const char* const* argv);
 
 // Runs the probe. The one other argument must be the decimal value of an inherited pipe handle that is
-// none of the standard handles; otherwise nothing is tested and nothing written. False when no answer
-// was written.
-bool RunOpenGLProbe(int argc, const char* const* argv);
+// none of the standard handles; otherwise nothing is tested and nothing written. No context, no answer:
+// the launcher counts the silence.
+void RunOpenGLProbe(int argc, const char* const* argv);
