@@ -20,10 +20,11 @@ CString ExtractProfile(const CString& packagePath, const CString& destination)
 }
 
 bool PassesEnvironmentCheck(
-    bool useWin32Viewer, const std::function<CString()>& profilePath, CWnd* testWindow)
+    bool useWin32Viewer, const std::function<CString()>& profilePath, CWnd* testWindow, OpenGLProbe& openGL)
 {
     CORBISFIELDCheckDlg check;
     check.m_bWin32 = useWin32Viewer ? 1 : 0;
+    check.SetOpenGLProbe([&openGL] { return openGL.Answer(); });
     const auto checkDataLimits = [&] {
         check.SetProfilePath(profilePath());
         return check.CheckDataLimits();

@@ -1,6 +1,7 @@
 #pragma once
 // The machine against the viewer's needs, before anything is extracted: the data profile the check
 // reads, pulled out of the package alone, and the check itself.
+#include "envcheck/opengl_probe.h"
 #include "framework/cstring.h"
 #include "framework/wnd.h"
 
@@ -15,9 +16,10 @@ CString ExtractProfile(const CString& packagePath, const CString& destination);
 
 // The machine against the viewer's needs, before anything is extracted.
 
-// Runs every probe without a window (OpenGL on testWindow, the hidden progress dialog); when one of them
-// finds something, shows the check dialog. profilePath is asked for only once the probes before the data
+// Runs every probe without a window (OpenGL for testWindow, the hidden progress dialog, through the
+// probe started earlier, whose one answer serves both runs of the probes); when one of them finds
+// something, shows the check dialog. profilePath is asked for only once the probes before the data
 // limits' have run: the profile may still be being extracted until then. True when the run may go on:
 // all passed, or the user pressed Start.
 bool PassesEnvironmentCheck(
-    bool useWin32Viewer, const std::function<CString()>& profilePath, CWnd* testWindow);
+    bool useWin32Viewer, const std::function<CString()>& profilePath, CWnd* testWindow, OpenGLProbe& openGL);

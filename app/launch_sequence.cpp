@@ -31,6 +31,8 @@ void LaunchSequence::Run()
 {
     if (RefuseBesideRunningViewer() || RefuseBesideRunningLauncher() || !LocatePackage())
         return;
+    // A first context can take as long as the rest of the preparation: it is made beside it.
+    m_openGLProbe.emplace();
     ChooseViewer();
     if (!ProposeExtractionFolder())
         return;
@@ -212,7 +214,7 @@ bool LaunchSequence::ExtractAndLaunch()
     m_app.m_pMainWnd = &m_progress;
     m_progress.Create(IDD_OFVIEWOPEN_DIALOG);
     const auto profilePath = [this] { return m_preparation->Wait().profilePath; };
-    if (!PassesEnvironmentCheck(m_useWin32Viewer, profilePath, &m_progress))
+    if (!PassesEnvironmentCheck(m_useWin32Viewer, profilePath, &m_progress, *m_openGLProbe))
         return true;
     m_progress.ShowWindow(SW_SHOW);
 

@@ -6,6 +6,7 @@
 #include "app/failure_log.h"
 #include "app/leftover_reclaim.h"
 #include "app/package_preparation.h"
+#include "envcheck/opengl_probe.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
 #include "framework/winapp.h"
@@ -61,6 +62,8 @@ private:
     CString m_extractionFolder;
     // The extraction folder with a trailing backslash: the root every entry is written under.
     CString m_destination;
+    // Runs beside the preparation from when the package is found; its answer serves the check.
+    std::optional<OpenGLProbe> m_openGLProbe;
     // The package's directory and the 32-bit viewer's data profile, from when the folder is made.
     std::optional<PackagePreparation> m_preparation;
     // Lives until the run ends, after the extraction folder is deleted.

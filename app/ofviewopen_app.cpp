@@ -1,10 +1,13 @@
 #include "app/ofviewopen_app.h"
 
 #include "app/launch_sequence.h"
+#include "envcheck/opengl_probe_switch.h"
 #include "framework/common_controls.h"
 #include "framework/compatibility.h"
 
 #include <windows.h>
+
+#include <cstdlib>
 
 // The one application object; the framework's entry point finds it and runs it.
 COFViewOpenApp theApp;
@@ -23,6 +26,11 @@ COFViewOpenApp::COFViewOpenApp()
 
 BOOL COFViewOpenApp::InitInstance()
 {
+    // The program started as its own OpenGL probe is that and nothing else: no run, no restart.
+    if (IsOpenGLProbeStart(__argc, __argv)) {
+        RunOpenGLProbe(__argc, __argv);
+        return FALSE;
+    }
     INITCOMMONCONTROLSEX controls {};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;

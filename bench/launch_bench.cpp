@@ -128,16 +128,25 @@ struct Phases {
     double cleanUp;
     // MB; -1 when the system does not tell.
     double peakWorkingSet;
+    double workingSet;
 };
 
-// Read while the viewer runs: the extraction, the largest user of memory, is over.
-double PeakWorkingSetMegabytes(HANDLE process)
+// A process's working set and its peak so far, in MB; -1 when the system does not tell.
+struct WorkingSet {
+    double peak = -1;
+    double now = -1;
+};
+
+// Read while the viewer runs: the extraction, the largest user of memory, is over, and what the launcher
+// still holds it holds for as long as the viewer runs.
+WorkingSet WorkingSetMegabytes(HANDLE process)
 {
     PROCESS_MEMORY_COUNTERS counters {};
     counters.cb = sizeof counters;
     if (!::K32GetProcessMemoryInfo(process, &counters, sizeof counters))
-        return -1;
-    return static_cast<double>(counters.PeakWorkingSetSize) / (1 << 20);
+        return {};
+    return { static_cast<double>(counters.PeakWorkingSetSize) / (1 << 20),
+        static_cast<double>(counters.WorkingSetSize) / (1 << 20) };
 }
 
 PROCESS_INFORMATION Start(const std::string& program)
@@ -183,10 +192,11 @@ void TimeMinimalWindow(const std::string& program)
         return search.window ? std::optional<HWND>(search.window) : std::nullopt;
     });
     const double shown = bench::Now();
-    const double peakWorkingSet = PeakWorkingSetMegabytes(process.Get());
+    const WorkingSet memory = WorkingSetMegabytes(process.Get());
     ::PostMessageA(window, WM_CLOSE, 0, 0);
     ::WaitForSingleObject(process.Get(), INFINITE);
-    std::printf("window_shown %.3f peak_working_set_mb %.1f\n", shown - start, peakWorkingSet);
+    std::printf("window_shown %.3f peak_working_set_mb %.1f working_set_mb %.1f\n", shown - start,
+        memory.peak, memory.now);
 }
 
 Phases TimeOneRun(const Settings& settings)
@@ -219,7 +229,7 @@ Phases TimeOneRun(const Settings& settings)
     const double foreground = PollFor(launcher.Get(), "viewer window in front",
         [&] { return ReportedMoment(settings.report, "foreground_us"); });
     const auto shown = ReportedMoment(settings.report, "shown_us");
-    const double peakWorkingSet = PeakWorkingSetMegabytes(launcher.Get());
+    const WorkingSet memory = WorkingSetMegabytes(launcher.Get());
 
     if (!shown)
         throw Failure { "the viewer reported no window" };
@@ -240,7 +250,7 @@ Phases TimeOneRun(const Settings& settings)
     return Phases { dialogShown - start, extracted - dialogShown, viewerStarted - extracted,
         *shown - viewerStarted, foreground - *shown, viewerStarted - start + foreground - *shown,
         sampled ? (*cpuAfter - *cpuBefore) / (sampledAfter - sampledBefore) : -1, ended - viewerEnded,
-        peakWorkingSet };
+        memory.peak, memory.now };
 }
 
 } // namespace
@@ -260,10 +270,11 @@ int main(int argc, char** argv)
             return 0;
         }
         const Phases p = TimeOneRun({ argv[1], argv[2], argv[3], std::atof(argv[4]) / 1000 });
-        std::printf("dialog_shown %.3f extraction %.3f viewer_start %.3f viewer_loading %.3f foreground %.3f "
-                    "launch %.3f loading_share %.4f clean_up %.3f peak_working_set_mb %.1f\n",
+        std::printf(
+            "dialog_shown %.3f extraction %.3f viewer_start %.3f viewer_loading %.3f foreground %.3f "
+            "launch %.3f loading_share %.4f clean_up %.3f peak_working_set_mb %.1f working_set_mb %.1f\n",
             p.dialogShown, p.extraction, p.viewerStart, p.viewerLoading, p.foreground, p.launchUpToViewer,
-            p.loadingShare, p.cleanUp, p.peakWorkingSet);
+            p.loadingShare, p.cleanUp, p.peakWorkingSet, p.workingSet);
         return 0;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "launch_bench: %s\n", failure.what.c_str());

@@ -96,11 +96,16 @@ CheckResult ProbeDisk(CheckReport& report)
     return Record(report, CHECK_OK);
 }
 
-CheckResult ProbeOpenGL(HWND testWindow, CheckReport& report)
+CheckResult ProbeOpenGL(const std::optional<OpenGLInfo>& answer, CheckReport& report)
 {
     CString vendor, renderer, version;
-    if (!GetOpenGLInfo(testWindow, vendor, renderer, version))
+    if (answer) {
+        vendor = answer->vendor;
+        renderer = answer->renderer;
+        version = answer->version;
+    } else {
         vendor = renderer = version = LoadResourceString(IDS_ACQUIRE_FAILED);
+    }
     const CheckResult verdict = IsOpenGL3OrLater(version) ? CHECK_OK : CHECK_BLOCKED;
     report.rows.push_back({ LoadResourceString(IDS_GL_VENDOR), vendor });
     report.rows.push_back({ LoadResourceString(IDS_GL_RENDERER), renderer });

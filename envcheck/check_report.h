@@ -1,11 +1,13 @@
 #pragma once
 // The environment check's findings as plain data: the report's rows with their marks, the explanations
 // for the message list and the worst verdict. The probes write it; the check dialog draws it.
+#include "envcheck/opengl_answer.h"
 #include "framework/cstring.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The verdict of one environment probe.
@@ -47,7 +49,7 @@ struct CheckReport {
 CheckResult ProbeOS(CheckReport& report);
 // The free space of the Windows drive; never finds a problem.
 CheckResult ProbeDisk(CheckReport& report);
-// OpenGL 3.0 or later on a hidden child of `testWindow` (null: no context can be made).
-CheckResult ProbeOpenGL(HWND testWindow, CheckReport& report);
+// OpenGL 3.0 or later, from what the OpenGL probe found (nothing: no context could be made).
+CheckResult ProbeOpenGL(const std::optional<OpenGLInfo>& answer, CheckReport& report);
 // Only for the 32-bit viewer: the data set the profile (null or empty: none) describes, and free memory.
 CheckResult ProbeDataLimits(bool win32Viewer, const char* profilePath, CheckReport& report);

@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 namespace {
 
 constexpr int kTitleColumnWidth = 150;
@@ -42,10 +44,21 @@ CheckResult CORBISFIELDCheckDlg::CheckOS() { return ProbeAndDraw(ProbeOS); }
 
 CheckResult CORBISFIELDCheckDlg::CheckDisk() { return ProbeAndDraw(ProbeDisk); }
 
+void CORBISFIELDCheckDlg::SetOpenGLProbe(std::function<std::optional<OpenGLInfo>()> probe)
+{
+    m_openGLProbe = std::move(probe);
+}
+
+std::optional<OpenGLInfo> CORBISFIELDCheckDlg::OpenGLAnswer() const
+{
+    return m_openGLProbe ? m_openGLProbe() : std::nullopt;
+}
+
 CheckResult CORBISFIELDCheckDlg::CheckOpenGL(CWnd* pTestWnd)
 {
-    const HWND testWindow = pTestWnd ? pTestWnd->m_hWnd : nullptr;
-    return ProbeAndDraw([testWindow](CheckReport& report) { ProbeOpenGL(testWindow, report); });
+    const bool window = pTestWnd && pTestWnd->m_hWnd && ::IsWindow(pTestWnd->m_hWnd);
+    return ProbeAndDraw(
+        [&](CheckReport& report) { ProbeOpenGL(window ? OpenGLAnswer() : std::nullopt, report); });
 }
 
 CheckResult CORBISFIELDCheckDlg::CheckDataLimits()
@@ -116,7 +129,7 @@ BOOL CORBISFIELDCheckDlg::OnInitDialog()
     CheckReport report;
     ProbeOS(report);
     ProbeDisk(report);
-    ProbeOpenGL(m_hWnd, report);
+    ProbeOpenGL(OpenGLAnswer(), report);
     // A problem that forbids starting is all the user needs to know: the data limits are not tested.
     if (report.verdict != CHECK_BLOCKED)
         ProbeDataLimits(m_bWin32 != 0, m_strProfilePath, report);

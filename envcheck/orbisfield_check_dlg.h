@@ -3,12 +3,16 @@
 // (check_report.h): without a window they only give its verdict, with one (the modal dialog) they also
 // draw its rows and messages, from which the user may start the viewer or must close.
 #include "envcheck/check_report.h"
+#include "envcheck/opengl_answer.h"
 
 #include "framework/compatibility.h"
 #include "framework/controls.h"
 #include "framework/cstring.h"
 
 #include <windows.h>
+
+#include <functional>
+#include <optional>
 
 class CORBISFIELDCheckDlg : public CDialogEx {
 public:
@@ -21,7 +25,9 @@ public:
     CheckResult CheckOS();
     // Reports the free space of the Windows drive; never finds a problem.
     CheckResult CheckDisk();
-    // Tests OpenGL on pTestWnd (null: no window, so no context).
+    // The OpenGL probe's answer, asked for by both runs of the probes (unset: no context can be made).
+    void SetOpenGLProbe(std::function<std::optional<OpenGLInfo>()> probe);
+    // Tests OpenGL for pTestWnd (null: no window, so no context) through the OpenGL probe.
     CheckResult CheckOpenGL(CWnd* pTestWnd);
     // Only for the 32-bit viewer (m_bWin32): the data set's size and the free memory.
     CheckResult CheckDataLimits();
@@ -55,4 +61,7 @@ private:
     void DrawReport(const CheckReport& report);
     // Runs one probe on a report of its own, draws it and returns its verdict.
     template <typename Probe> CheckResult ProbeAndDraw(Probe probe);
+    std::optional<OpenGLInfo> OpenGLAnswer() const;
+
+    std::function<std::optional<OpenGLInfo>()> m_openGLProbe;
 };

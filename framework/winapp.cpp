@@ -23,6 +23,21 @@ CString ModuleTitle(HMODULE module)
     return FileTitle(CString(path, static_cast<int>(length)));
 }
 
+std::wstring ModulePathW(HMODULE module)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 } // namespace fw
 
 namespace fw {
@@ -54,21 +69,6 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-std::wstring ModulePathW(HMODULE module)
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return std::wstring();
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 } // namespace
 
 CWinApp::CWinApp() { g_app = this; }
@@ -83,7 +83,7 @@ CWinApp::~CWinApp()
 
 BOOL CWinApp::InitInstance()
 {
-    m_satelliteResources = fw::LoadSatelliteResourceModule(ModulePathW(m_hInstance));
+    m_satelliteResources = fw::LoadSatelliteResourceModule(fw::ModulePathW(m_hInstance));
     if (m_satelliteResources)
         AfxSetResourceHandle(m_satelliteResources.Get());
     if (m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART)

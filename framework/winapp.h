@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // The application's title: the executable's file name without folder and extension. It captions every
 // message box.
 namespace fw {
@@ -14,6 +16,9 @@ CString FileTitle(const CString& path);
 
 // The title of the given module's file, empty when its name cannot be read.
 CString ModuleTitle(HMODULE module);
+
+// The full path of the given module's file (null: the program's), of any length; empty on failure.
+std::wstring ModulePathW(HMODULE module);
 
 } // namespace fw
 

@@ -2,10 +2,8 @@
 // set through Wine's per-program settings, OpenGL 2.1 through Mesa's override, and the 32-bit viewer's
 // data limits; the check dialog read through the UI driver, in the run's language.
 #include "catalogue_text.h"
+#include "check_dialog.h"
 #include "launcher_dialog.h"
-#include "list_box.h"
-#include "list_view.h"
-#include "list_view_item_data.h"
 #include "messages.h"
 #include "poll.h"
 #include "process.h"
@@ -34,23 +32,9 @@ namespace {
 
 using uidriver::Timeout;
 
-constexpr int kReportId = IDC_LIST_INFO;
-constexpr int kMessageListId = IDC_LIST_MESSAGE;
-constexpr LPARAM kRowWarning = 98;
-constexpr LPARAM kRowError = 99;
-
 const CatalogueText kNotGuaranteed { "・以下のOS以外での動作を保証しておりません。",
     "-Performance is not guaranteed for other than the following operation systems." };
 const CatalogueText kSupportedList { "\u3000Windows 7 SP1, 8.1, 10", "  Windows 7 SP1, 8.1, 10" };
-const CatalogueText kGLInsufficient {
-    "・以下のいずれかの要因で、OpenGLが必要環境（バージョン3.0以上）を満たしていません。",
-    "-OpenGL does not fulfill the required environment (Later than version 3.0) because of any of the "
-    "following factors."
-};
-const CatalogueText kGLAdapter { "\u3000ディスプレイアダプターがOpenGL3.0以上に対応していません。",
-    " The display adaptor does not support the OpenGL3.0 or later." };
-const CatalogueText kGLDriver { "\u3000グラフィックドライバーが古い可能性があります。",
-    " Graphics driver is old." };
 const CatalogueText kCannotStart1 { "・以下の動作制限を超えているため起動できません。", "**" };
 const CatalogueText kCannotStart2 { "\u300064ビット版のOSで動作させてください。", "" };
 const CatalogueText kOver200Million { "\u3000\u3000- 本データの点群数が2億点以上", "**" };
@@ -75,49 +59,6 @@ private:
     static constexpr const char* kLauncherName = "OFViewOpen.exe";
 };
 
-// The check dialog is the launcher's dialog with the message list.
-HWND WaitForCheckDialog(DWORD launcher)
-{
-    return uidriver::PollUntil(
-        [&]() -> HWND {
-            for (const HWND dialog : uidriver::FindWindows({ "#32770", "", launcher }))
-                if (uidriver::Child(dialog, kMessageListId))
-                    return dialog;
-            return nullptr;
-        },
-        kRunTimeout);
-}
-
-// What the check dialog shows.
-struct CheckReport {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<LPARAM> marks;
-    std::vector<std::string> lines;
-    bool startVisible = false;
-};
-
-CheckReport ReadCheckDialog(HWND dialog)
-{
-    CheckReport report;
-    const HWND list = uidriver::Child(dialog, kReportId);
-    report.rows = uidriver::ListViewRows(list);
-    report.marks = uidriver::ListViewItemData(list);
-    report.lines = uidriver::ListBoxLines(uidriver::Child(dialog, kMessageListId));
-    report.startVisible = uidriver::IsVisible(uidriver::Child(dialog, IDOK));
-    return report;
-}
-
-std::vector<std::string> Expected(const std::vector<const CatalogueText*>& texts)
-{
-    std::vector<std::string> lines;
-    for (const CatalogueText* text : texts) {
-        const std::string line = text->Expected();
-        if (!line.empty())
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 // The check dialog's own texts: a Japanese user interface gets the Japanese layout, a US or British one
 // the English layout.
 const CatalogueText kCheckCaption { "ORBIS-FIELDビューアー 動作環境の確認",
@@ -133,7 +74,8 @@ std::string ScreenshotPath(const std::string& name)
 }
 
 // The dialog's five rows in order; row 0 (OS) and row 4 (OpenGL version) are the ones the cases vary.
-void ExpectFiveRows(const CheckReport& report, const std::string& osName, LPARAM osMark, LPARAM versionMark)
+void ExpectFiveRows(
+    const CheckDialogReport& report, const std::string& osName, LPARAM osMark, LPARAM versionMark)
 {
     ASSERT_EQ(report.rows.size(), 5u);
     EXPECT_EQ(report.rows[0][0], "OS");
@@ -162,7 +104,7 @@ TEST(EnvironmentCheck, Windows8WarnsAndStartGoesOn)
     const auto launcher = bench.Start();
     const HWND dialog = WaitForCheckDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no check dialog";
-    const CheckReport report = ReadCheckDialog(dialog);
+    const CheckDialogReport report = ReadCheckDialog(dialog);
     ExpectFiveRows(report, "Micrsoft Windows 8", kRowWarning, 0);
     EXPECT_EQ(report.lines, Expected({ &kNotGuaranteed, &kSupportedList }));
     EXPECT_TRUE(report.startVisible);
@@ -251,7 +193,7 @@ TEST_P(BlockedStart, OffersOnlyCloseAndStartsNoViewer)
     const auto launcher = bench.Start(c.args);
     const HWND dialog = WaitForCheckDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no check dialog";
-    const CheckReport report = ReadCheckDialog(dialog);
+    const CheckDialogReport report = ReadCheckDialog(dialog);
     ExpectFiveRows(report, c.osName, c.osMark, c.versionMark);
     ASSERT_EQ(report.rows.size(), 5u);
     EXPECT_EQ(report.rows[4][1].substr(0, c.openGLVersion.size()), c.openGLVersion);

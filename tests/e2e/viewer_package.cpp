@@ -221,15 +221,20 @@ void ViewerPackageBench::MakeLauncherFolder(const std::string& temporaryFolder, 
 
 uidriver::Process ViewerPackageBench::Start(const std::vector<std::string>& args) const
 {
-    return StartWith(args, temporaryWide_);
+    return uidriver::Process::Start(StartOptions(args));
+}
+
+uidriver::WideStartOptions ViewerPackageBench::StartOptions(const std::vector<std::string>& args) const
+{
+    return StartOptionsWith(args, temporaryWide_);
 }
 
 uidriver::Process ViewerPackageBench::StartWithTemporaryFolder(const std::string& temporaryFolder) const
 {
-    return StartWith({}, uidriver::WideFromAnsi(temporaryFolder));
+    return uidriver::Process::Start(StartOptionsWith({}, uidriver::WideFromAnsi(temporaryFolder)));
 }
 
-uidriver::Process ViewerPackageBench::StartWith(
+uidriver::WideStartOptions ViewerPackageBench::StartOptionsWith(
     const std::vector<std::string>& args, const std::wstring& temporaryFolder) const
 {
     uidriver::WideStartOptions options { launcherExe_, {}, uidriver::WideFromAnsi(scratch_.Path()),
@@ -237,7 +242,7 @@ uidriver::Process ViewerPackageBench::StartWith(
             { L"OFVIEW_TEST_VIEWER_REPORT", uidriver::WideFromAnsi(report_) } } };
     for (const std::string& arg : args)
         options.args.push_back(uidriver::WideFromAnsi(arg));
-    return uidriver::Process::Start(options);
+    return options;
 }
 
 std::optional<std::map<std::string, std::string>> ViewerPackageBench::ViewerReport() const

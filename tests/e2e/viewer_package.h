@@ -90,6 +90,8 @@ public:
 
     // Starts the launcher from the scratch folder (not its own) with the given arguments.
     uidriver::Process Start(const std::vector<std::string>& args = {}) const;
+    // How Start starts it, for a test that adds to that.
+    uidriver::WideStartOptions StartOptions(const std::vector<std::string>& args = {}) const;
     // Starts it so, with TMP and TEMP naming another folder than its own temporary folder.
     uidriver::Process StartWithTemporaryFolder(const std::string& temporaryFolder) const;
 
@@ -119,7 +121,7 @@ public:
 
 private:
     void MakeLauncherFolder(const std::string& temporaryFolder = {}, const BenchFolderNames& names = {});
-    uidriver::Process StartWith(
+    uidriver::WideStartOptions StartOptionsWith(
         const std::vector<std::string>& args, const std::wstring& temporaryFolder) const;
 
     uidriver::ScratchFolder scratch_ { "run" };

@@ -109,6 +109,11 @@ Process Process::Start(const WideStartOptions& options)
     std::wstring environment = MakeEnvironmentBlock(options.environment);
     STARTUPINFOW startup {};
     startup.cb = sizeof(startup);
+    if (options.standardOutput) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = options.standardOutput;
+    }
+    const BOOL inherit = !options.inherited.empty() || options.standardOutput;
     PROCESS_INFORMATION info {};
     // Suspended until it is in the job, so that nothing it starts escapes. Wine on a loaded machine now and
     // then answers "internal error" to a start that works when tried again.
@@ -116,7 +121,7 @@ Process Process::Start(const WideStartOptions& options)
     for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
         if (attempt > 0)
             ::Sleep(kStartRetryMilliseconds);
-        started = ::CreateProcessW(options.exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+        started = ::CreateProcessW(options.exe.c_str(), commandLine.data(), nullptr, nullptr, inherit,
             CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
             options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(), &startup, &info);
         if (!started && ::GetLastError() != ERROR_INTERNAL_ERROR)

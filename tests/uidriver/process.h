@@ -27,6 +27,10 @@ struct WideStartOptions {
     std::vector<std::wstring> args;
     std::wstring workingFolder;
     std::vector<std::pair<std::wstring, std::wstring>> environment;
+    // Handed down to the program under their values: inheritable handles of the caller's.
+    std::vector<HANDLE> inherited = {};
+    // The program's standard output (null: none given); handed down as well.
+    HANDLE standardOutput = nullptr;
 };
 
 class Process {

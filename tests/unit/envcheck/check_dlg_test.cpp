@@ -2,6 +2,7 @@
 // probes without a window, its report with one, the colours of its rows and lists, and its message lines.
 #include "envcheck/orbisfield_check_dlg.h"
 
+#include "envcheck/opengl_info.h"
 #include "framework/resources.h"
 #include "res/resource.h"
 #include "run_language.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,17 @@ std::string ItemText(HWND listView, int item, int subItem)
 
 class CheckDialog : public ::testing::Test {
 protected:
-    void SetUp() override { UseOwnResources(); }
+    // The OpenGL probe as the launcher's probe process runs it, here in this process on the dialog.
+    void SetUp() override
+    {
+        UseOwnResources();
+        dialog_.SetOpenGLProbe([this]() -> std::optional<OpenGLInfo> {
+            OpenGLInfo info;
+            if (!GetOpenGLInfo(dialog_.m_hWnd, info.vendor, info.renderer, info.version))
+                return std::nullopt;
+            return info;
+        });
+    }
 
     // Makes the window; its initialisation runs the probes in report mode.
     void Open()
