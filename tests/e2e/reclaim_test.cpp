@@ -196,7 +196,8 @@ TEST(Reclaim, TouchesNeitherLookAlikesNorLiveRunsNorWhatALinkPointsAt)
 }
 
 // How the first launcher's clean-up ends while a second one waits for it: it finishes, or the first
-// launcher crashes in it and leaves the mutex the second one waits for abandoned.
+// launcher crashes in it and leaves the mutex the second one waits for abandoned. The waiting launcher has
+// no window yet, so there is nothing of it to ask to answer.
 struct CleanUpEnd {
     const char* name;
     bool crashes;
@@ -206,7 +207,7 @@ const CleanUpEnd kCleanUpEnds[] = { { "finishes", false }, { "crashes", true } }
 
 class SecondLauncher : public testing::TestWithParam<CleanUpEnd> { };
 
-TEST_P(SecondLauncher, WaitsForAnotherOnesCleanUpAnsweringAndRuns)
+TEST_P(SecondLauncher, WaitsForAnotherOnesCleanUpAndRuns)
 {
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { ThePackage() });
     auto first = bench.Start();
@@ -232,7 +233,6 @@ TEST_P(SecondLauncher, WaitsForAnotherOnesCleanUpAnsweringAndRuns)
         },
         kSecondArrivesWithin))
         << "the second launcher did not wait for the first one's clean-up";
-    ExpectEveryWindowAnswers(second.Id());
     if (GetParam().crashes) {
         first.Kill();
         ASSERT_TRUE(first.Wait(kRunTimeout)) << "the first launcher was not ended";
@@ -280,13 +280,12 @@ TEST(Reclaim, AFileHeldPastTheCleanUpGoesWithTheNextRunOnceLetGo)
     ASSERT_FALSE(windows.empty()) << "the launcher has no window";
     const DWORD uiThread = ::GetWindowThreadProcessId(windows.front(), nullptr);
     CloseTheViewer(viewer);
-    // The clean-up has deleted what it could and waits for the hold: its thread stands there while the
-    // launcher's windows are asked to answer.
+    // The clean-up's thread waits for the hold, and stands there while the launcher's windows are asked
+    // to answer. Once it has ended, the launcher has no thread but its windows' one.
     std::optional<uidriver::HeldThreads> cleanUp;
     ASSERT_TRUE(uidriver::PollUntil([&] {
         cleanUp.emplace(first.Id(), uiThread);
-        if (LauncherCleansUp()
-            && !uidriver::FileExists(bench.ExtractionFolder() + "\\Win32\\ORBIS-FIELDView.exe")
+        if (LauncherCleansUp() && cleanUp->Count() > 0
             && uidriver::FileExists(bench.ExtractionFolder() + "\\DataF\\profile.ini"))
             return true;
         cleanUp.reset();
