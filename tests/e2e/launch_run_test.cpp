@@ -14,6 +14,7 @@
 #include "screenshot.h"
 #include "viewer_package.h"
 #include "window_find.h"
+#include "window_answers.h"
 #include "window_state.h"
 #include "windows_bits.h"
 
@@ -310,16 +311,7 @@ TEST(LaunchRun, EveryWindowOfTheLauncherAnswersWhileTheViewerRuns)
     ASSERT_NE(viewer, nullptr) << "the viewer did not start";
     // Handed the foreground: the watch is over, the launcher waits for the viewer's end.
     ASSERT_TRUE(uidriver::PollUntil([&] { return ReportValue(bench, "foreground") == "1"; }, kRunTimeout));
-    const std::vector<HWND> windows = uidriver::FindWindows({ "", "", launcher.Id(), false });
-    EXPECT_FALSE(windows.empty()) << "the launcher has no window to ask";
-    const auto answerMs = static_cast<UINT>(uidriver::Scaled(Timeout { 1000 }).count());
-    for (const HWND window : windows) {
-        DWORD_PTR answer = 0;
-        char className[64] = "";
-        ::GetClassNameA(window, className, sizeof(className));
-        EXPECT_NE(::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, answerMs, &answer), 0)
-            << "a window of class " << className << " did not answer";
-    }
+    EXPECT_NE(ExpectEveryWindowAnswers(launcher.Id()), 0u) << "the launcher has no window to ask";
     EXPECT_FALSE(launcher.Wait(Timeout { 0 })) << "the launcher ended while the viewer runs";
     EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer";

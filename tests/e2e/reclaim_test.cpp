@@ -12,6 +12,7 @@
 #include "poll.h"
 #include "process.h"
 #include "viewer_package.h"
+#include "window_answers.h"
 #include "window_find.h"
 
 #include "framework/unique_handle.h"
@@ -194,10 +195,22 @@ TEST(Reclaim, TouchesNeitherLookAlikesNorLiveRunsNorWhatALinkPointsAt)
     }
 }
 
-TEST(Reclaim, ALauncherStartedDuringAnotherOnesCleanUpWaitsAndRuns)
+// How the first launcher's clean-up ends while a second one waits for it: it finishes, or the first
+// launcher crashes in it and leaves the mutex the second one waits for abandoned. The waiting launcher has
+// no window yet, so there is nothing of it to ask to answer.
+struct CleanUpEnd {
+    const char* name;
+    bool crashes;
+};
+
+const CleanUpEnd kCleanUpEnds[] = { { "finishes", false }, { "crashes", true } };
+
+class SecondLauncher : public testing::TestWithParam<CleanUpEnd> { };
+
+TEST_P(SecondLauncher, WaitsForAnotherOnesCleanUpAndRuns)
 {
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { ThePackage() });
-    const auto first = bench.Start();
+    auto first = bench.Start();
     const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
     ASSERT_NE(viewer, nullptr) << "the viewer did not start";
     CloseTheViewer(viewer);
@@ -220,6 +233,10 @@ TEST(Reclaim, ALauncherStartedDuringAnotherOnesCleanUpWaitsAndRuns)
         },
         kSecondArrivesWithin))
         << "the second launcher did not wait for the first one's clean-up";
+    if (GetParam().crashes) {
+        first.Kill();
+        ASSERT_TRUE(first.Wait(kRunTimeout)) << "the first launcher was not ended";
+    }
     held.reset();
     HWND box = nullptr;
     const HWND secondViewer = uidriver::PollUntil(
@@ -233,8 +250,12 @@ TEST(Reclaim, ALauncherStartedDuringAnotherOnesCleanUpWaitsAndRuns)
     EXPECT_TRUE(first.Wait(uidriver::Timeout { 0 })) << "the viewer started before the first launcher ended";
     CloseTheViewer(secondViewer);
     ASSERT_TRUE(second.Wait(kRunTimeout));
+    // The crashed run's folder goes with the second run.
     EXPECT_TRUE(bench.TemporaryContents().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(CleanUpEnds, SecondLauncher, testing::ValuesIn(kCleanUpEnds),
+    [](const testing::TestParamInfo<CleanUpEnd>& info) { return std::string(info.param.name); });
 
 // A helper the viewer left holds one extracted file open past the clean-up (no delete sharing), as a
 // crash reporter or a scanner may: the launcher still ends, the folder stays with its marker, and the
@@ -255,7 +276,23 @@ TEST(Reclaim, AFileHeldPastTheCleanUpGoesWithTheNextRunOnceLetGo)
         return fw::UniqueKernelHandle(::OpenEventA(SYNCHRONIZE, FALSE, kHoldingEventName)).IsValid();
     };
     ASSERT_TRUE(helperHolds()) << "the viewer left no helper";
+    const std::vector<HWND> windows = uidriver::FindWindows({ "", "", first.Id(), false });
+    ASSERT_FALSE(windows.empty()) << "the launcher has no window";
+    const DWORD uiThread = ::GetWindowThreadProcessId(windows.front(), nullptr);
     CloseTheViewer(viewer);
+    // The clean-up's thread waits for the hold, and stands there while the launcher's windows are asked
+    // to answer. Once it has ended, the launcher has no thread but its windows' one.
+    std::optional<uidriver::HeldThreads> cleanUp;
+    ASSERT_TRUE(uidriver::PollUntil([&] {
+        cleanUp.emplace(first.Id(), uiThread);
+        if (LauncherCleansUp() && cleanUp->Count() > 0
+            && uidriver::FileExists(bench.ExtractionFolder() + "\\DataF\\profile.ini"))
+            return true;
+        cleanUp.reset();
+        return false;
+    })) << "the clean-up was not seen waiting for the held file";
+    EXPECT_NE(ExpectEveryWindowAnswers(first.Id()), 0u) << "the launcher has no window to ask";
+    cleanUp.reset();
     ASSERT_TRUE(first.Wait(kRunTimeout)) << "the launcher waits for a hold that lasts";
     EXPECT_EQ(first.ExitCode(), 0u);
 

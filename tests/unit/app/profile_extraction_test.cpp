@@ -1,4 +1,5 @@
 #include "app/environment_check.h"
+#include "app/package_preparation.h"
 #include "tests/support/scratch_folder.h"
 
 #include "archive/zip_io.h"
@@ -55,6 +56,33 @@ TEST(ExtractProfile, GivesThePathWhenThereIsNoProfile)
         const CString profile = ExtractProfile(package, destination);
         EXPECT_EQ(profile, destination + "DataF\\profile.ini");
         EXPECT_FALSE(::PathFileExistsA(profile));
+    }
+}
+
+// On its own thread the directory is walked first: a package that cannot become a Windows tree gets
+// nothing written, its data profile included, however early the profile lies in it.
+TEST(PackagePreparation, ExtractsTheProfileOnlyWhenThePackageMakesATree)
+{
+    for (const bool tree : { true, false }) {
+        SCOPED_TRACE(tree ? "a tree" : "a device name");
+        ScratchFolder scratch;
+        const CString package
+            = MakePackage(scratch, { "DataF\\profile.ini", tree ? "data\\points.bin" : "data\\AUX" });
+        const CString destination = scratch.AddFolder("out") + "\\";
+        PackagePreparation preparation(package, destination, true);
+        const PreparedPackage& prepared = preparation.Wait();
+        if (tree) {
+            EXPECT_EQ(prepared.entryCount, 2);
+            EXPECT_EQ(prepared.profilePath, destination + "DataF\\profile.ini");
+            EXPECT_TRUE(::PathFileExistsA(prepared.profilePath));
+            EXPECT_FALSE(::PathFileExistsA(destination + "data"));
+        } else {
+            EXPECT_EQ(prepared.entryCount, 0);
+            EXPECT_EQ(prepared.directoryFailure.step, ExtractionStep::CheckName);
+            EXPECT_STREQ(prepared.directoryFailure.entry, "data\\AUX");
+            EXPECT_TRUE(prepared.profilePath.IsEmpty());
+            EXPECT_TRUE(::PathIsDirectoryEmptyA(destination)) << "something was written";
+        }
     }
 }
 

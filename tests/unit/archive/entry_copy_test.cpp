@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -76,7 +80,19 @@ struct CopyCase {
     const char* password;
     // What both ways of copying answer; for damage that may show in several ways, none.
     std::optional<EntryCopy> expected;
+    // The package's deflate level; 0 stores, as peers do with what does not shrink.
+    int level = 6;
 };
+
+// Both records of a stored entry promise a megabyte more than the package holds after its data: the read
+// meets the end of the file.
+void ReachBeyondTheFile(std::string& b, const ZipEntryLayout& e)
+{
+    constexpr std::uint32_t kBeyond = 1u << 20;
+    SetSizeFields(b, e, kLocalCompressedSizeField, kCentralCompressedSizeField, e.compressedSize + kBeyond);
+    SetSizeFields(b, e, kLocalUncompressedSizeField, kCentralUncompressedSizeField,
+        static_cast<std::uint32_t>(e.compressedSize + kBeyond - kEncryptionHeaderSize));
+}
 
 const CopyCase kCases[] = {
     { "noise", &kNoise, nullptr, kPackagePassword, EntryCopy::Complete },
@@ -113,6 +129,10 @@ const CopyCase kCases[] = {
     { "another password", &kText, nullptr, "another password", std::nullopt },
     { "bad local header", &kText, [](std::string& b, const ZipEntryLayout& e) { b[e.localHeader] = 'X'; },
         kPackagePassword, EntryCopy::NotOpened },
+    { "stored noise", &kNoise, nullptr, kPackagePassword, EntryCopy::Complete, 0 },
+    { "stored text", &kText, nullptr, kPackagePassword, EntryCopy::Complete, 0 },
+    { "stored data beyond the file's end", &kNoise, ReachBeyondTheFile, kPackagePassword,
+        EntryCopy::ReadFailed, 0 },
 };
 
 class EntryCopyCase : public ::testing::TestWithParam<CopyCase> {
@@ -122,10 +142,14 @@ protected:
     {
         const CopyCase& param = GetParam();
         const CString package = scratch_["entry.qpk"];
-        archive_test::WritePackage(package, { { "entry.bin", *param.bytes } }, scratch_.Path());
+        archive_test::WritePackage(
+            package, { { "entry.bin", *param.bytes } }, scratch_.Path(), kPackagePassword, param.level);
+        std::string bytes = ReadBytes(package);
+        const ZipEntryLayout entry = ReadZipLayout(bytes).entries.at(0);
+        if (param.level == 0 && entry.compressedSize != param.bytes->size() + kEncryptionHeaderSize)
+            throw std::runtime_error("the stored case's entry is not stored");
         if (param.spoil) {
-            std::string bytes = ReadBytes(package);
-            param.spoil(bytes, ReadZipLayout(bytes).entries.at(0));
+            param.spoil(bytes, entry);
             WriteBytes(package, bytes);
         }
         return package;
@@ -201,5 +225,57 @@ INSTANTIATE_TEST_SUITE_P(Threads, EntryCopyWrites, ::testing::Values(kOneThread,
     [](const ::testing::TestParamInfo<std::uint64_t>& info) {
         return std::string(info.param == kOneThread ? "one_thread" : "pipelined");
     });
+
+// A copy that stops early on a big entry, most of its packed data unread: the reading thread, which may be
+// waiting for room, must be told to stop too, or the copy never answers. Tens of megabytes, many times what
+// the pipeline holds.
+struct EarlyStop {
+    const char* what;
+    const char* password;
+    // Spoils the entry's data, or null.
+    void (*spoil)(std::string& package, const ZipEntryLayout& entry);
+};
+
+const EarlyStop kEarlyStops[] = {
+    { "another password", "another password", nullptr },
+    // Noise deflates to stored blocks; the first byte after the encryption header decrypts alone, and
+    // these bits turn its block type into the reserved one.
+    { "damage in the first block", kPackagePassword,
+        [](std::string& b, const ZipEntryLayout& e) { b[e.data + kEncryptionHeaderSize] ^= 0x06; } },
+};
+
+TEST(EntryCopyStop, ABigEntryStoppedEarlyEndsEveryThread)
+{
+    const std::string big = NoiseBytes(24u << 20, 9);
+    for (const EarlyStop& c : kEarlyStops) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch;
+        // Shared with the copy's thread, which a copy that never answers leaves behind.
+        struct Shared {
+            std::string package;
+            std::string password;
+            std::promise<CopyRun> answer;
+        };
+        const auto shared = std::make_shared<Shared>();
+        shared->package = scratch["big.qpk"].str();
+        shared->password = c.password;
+        archive_test::WritePackage(shared->package.c_str(), { { "big.bin", big } }, scratch.Path());
+        if (c.spoil) {
+            std::string bytes = ReadBytes(shared->package.c_str());
+            c.spoil(bytes, ReadZipLayout(bytes).entries.at(0));
+            WriteBytes(shared->package.c_str(), bytes);
+        }
+        std::future<CopyRun> answer = shared->answer.get_future();
+        std::thread([shared] {
+            shared->answer.set_value(
+                CopyOnlyEntry(shared->package.c_str(), shared->password.c_str(), kPipelined));
+        }).detach();
+        ASSERT_EQ(answer.wait_for(std::chrono::minutes(2)), std::future_status::ready)
+            << "the copy did not answer";
+        const CopyRun run = answer.get();
+        EXPECT_NE(run.copy, EntryCopy::Complete);
+        EXPECT_LT(run.written.size(), big.size() / 4) << "the copy did not stop early";
+    }
+}
 
 } // namespace

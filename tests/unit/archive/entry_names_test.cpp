@@ -20,6 +20,16 @@ NameProblem Check(const std::string& name)
     return CheckEntryName(name.c_str(), static_cast<unsigned long>(name.size()));
 }
 
+// The name in the ANSI code page; where the code page cannot spell it, the other name.
+std::string InCodePageOr(const wchar_t* name, const char* otherwise)
+{
+    char ansi[64];
+    BOOL lost = FALSE;
+    const int length
+        = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, ansi, sizeof(ansi), nullptr, &lost);
+    return length > 0 && !lost ? std::string(ansi) : std::string(otherwise);
+}
+
 TEST(EntryNames, EachRuleAndEachWayOfSpellingIt)
 {
     struct Case {
@@ -69,6 +79,10 @@ TEST(EntryNames, EachRuleAndEachWayOfSpellingIt)
         { "prn .txt", NameProblem::DeviceName },
         { "NUL.", NameProblem::DeviceName },
         { "CONOUT$", NameProblem::DeviceName },
+        { "CONIN$", NameProblem::DeviceName },
+        { "data\\conin$.txt", NameProblem::DeviceName },
+        { InCodePageOr(L"COM\u00B9", "COM1"), NameProblem::DeviceName },
+        { InCodePageOr(L"lpt\u00B3.log", "LPT3.log"), NameProblem::DeviceName },
         { "con\\x.txt", NameProblem::DeviceName },
     };
     for (const Case& c : cases)

@@ -6,6 +6,7 @@
 #include "tests/support/test_names.h"
 #include "tests/support/file_bytes.h"
 #include "package_fixture.h"
+#include "thread_starts.h"
 
 #include "tests/runner/skip_reasons.h"
 
@@ -19,7 +20,6 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -55,9 +55,14 @@ public:
         job_ = { 0, 0, total, package, destination, cancelFlag, kPackagePassword };
         job_.pipelinedFrom = pipelinedFrom;
         omp_set_num_threads(threads);
+        const long startsBefore = ThreadStarts();
         ExtractPackageEntries(job_);
+        threadsStarted_ = ThreadStarts() - startsBefore;
         return job_.processed;
     }
+
+    // How many threads the last run started.
+    long ThreadsStarted() const { return threadsStarted_; }
 
     volatile LONG& Processed() { return job_.processed; }
     LONG Failed() const { return job_.failed; }
@@ -81,6 +86,7 @@ private:
     CString package_;
     std::vector<PackageEntry> entries_;
     ExtractionJob job_ {};
+    long threadsStarted_ = 0;
 };
 
 std::vector<PackageEntry> Files(const std::string& folder, int count, std::size_t size)
@@ -94,6 +100,15 @@ std::vector<PackageEntry> Files(const std::string& folder, int count, std::size_
 // Every entry of a test's small packages pipelined, or none.
 constexpr std::uint64_t kEveryEntryPipelined = 0;
 constexpr std::uint64_t kNoEntryPipelined = UINT64_MAX;
+
+// A pipelined run proves that a pipeline ran: its two threads started. The OpenMP run time starts one at
+// most, on two cores.
+void ExpectPipelinedIf(std::uint64_t pipelinedFrom, long threadsStarted)
+{
+    if (pipelinedFrom == kEveryEntryPipelined) {
+        EXPECT_GE(threadsStarted, 2) << "no entry was copied as a pipeline";
+    }
+}
 
 std::string CopyingName(std::uint64_t pipelinedFrom)
 {
@@ -125,24 +140,16 @@ TEST(ExtractionLoop, CancelBeforeTheStartExtractsNothing)
 
 class CancelHalfway : public ::testing::TestWithParam<std::uint64_t> { };
 
-// An entry begun is finished whole, pipelined or not.
+// The flag is the job's own count: it turns nonzero the moment the first entry is counted, whoever is
+// faster on the machine. Only that entry is extracted, whole, pipelined or not.
 TEST_P(CancelHalfway, KeepsExactlyTheEntriesBegun)
 {
-    // Entries slow enough that the watcher's flag lands long before the last one begins.
     const std::vector<PackageEntry> entries = Files("big\\", 16, 1 << 20);
-    constexpr LONG kCancelAt = 3;
     LoopFixture loop(entries);
-    volatile LONG cancel = 0;
-    std::thread watcher([&loop, &cancel] {
-        while (loop.Processed() < kCancelAt)
-            std::this_thread::yield();
-        cancel = 1;
-    });
-    const LONG processed = loop.Run(1, 16, &cancel, GetParam());
-    watcher.join();
-    EXPECT_GE(processed, kCancelAt);
-    EXPECT_LT(processed, 16);
-    loop.ExpectExtracted(Prefix(entries, processed));
+    EXPECT_EQ(loop.Run(1, 16, &loop.Processed(), GetParam()), 1);
+    EXPECT_EQ(loop.Failed(), 0);
+    loop.ExpectExtracted(Prefix(entries, 1));
+    ExpectPipelinedIf(GetParam(), loop.ThreadsStarted());
 }
 
 INSTANTIATE_TEST_SUITE_P(Copying, CancelHalfway, ::testing::Values(kNoEntryPipelined, kEveryEntryPipelined),
@@ -217,6 +224,10 @@ TEST_P(FailedEntry, IsCountedStopsTheLoopAndIsExplained)
     EXPECT_NE(std::find(param.steps.begin(), param.steps.end(), failure.step), param.steps.end())
         << ExtractionStepText(failure.step);
     EXPECT_STREQ(failure.entry, param.entry);
+    // Only a package that is gone has no entry copied.
+    if (param.number > 0 || *param.entry) {
+        ExpectPipelinedIf(std::get<1>(GetParam()), loop.ThreadsStarted());
+    }
 }
 
 // Two failing entries on two threads: whichever claims the first failure, the reason is its own.
@@ -288,7 +299,9 @@ TEST_P(FullDrive, FailsTheEntryAtItsWrite)
     ExtractionJob job { 0, 0, 1, package, destination.Path(), nullptr, kPackagePassword };
     job.pipelinedFrom = GetParam();
     omp_set_num_threads(1);
+    const long startsBefore = ThreadStarts();
     ExtractPackageEntries(job);
+    ExpectPipelinedIf(GetParam(), ThreadStarts() - startsBefore);
     EXPECT_EQ(job.failed, 1);
     EXPECT_EQ(job.firstFailure.step, ExtractionStep::WriteData) << ExtractionStepText(job.firstFailure.step);
     EXPECT_EQ(job.firstFailure.source, ErrorSource::Win32);
@@ -414,6 +427,7 @@ TEST_P(ExtractedTree, IsThePackageWhole)
     EXPECT_EQ(loop.Run(param.threads, total, nullptr, param.pipelinedFrom), total);
     EXPECT_EQ(loop.Failed(), 0);
     loop.ExpectExtracted(param.entries);
+    ExpectPipelinedIf(param.pipelinedFrom, loop.ThreadsStarted());
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ExtractedTree,

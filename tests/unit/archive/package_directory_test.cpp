@@ -94,6 +94,40 @@ bool HasZip64EndRecord(const char* package)
     return ReadBytes(package).find("PK\x06\x06") != std::string::npos;
 }
 
+std::string NumberedName(int i) { return "d" + std::to_string(i / 1000) + "\\f" + std::to_string(i); }
+
+// The directory's walk, skZipIOEx's count and skZipIO's count all reach every one of `count` numbered
+// entries.
+void ExpectWalkedWhole(const char* package, int count)
+{
+    const PackageDirectory directory = ReadPackageDirectory(package);
+    EXPECT_EQ(directory.end, DirectoryEnd::Whole);
+    ASSERT_EQ(static_cast<int>(directory.records.size()), count);
+    EXPECT_EQ(directory.records.back().name, CString(NumberedName(count - 1).c_str()));
+    EXPECT_EQ(archive_test::CountPackageEntries(package), count);
+    skZipIO zip;
+    ASSERT_TRUE(zip.OpenUnzip(package));
+    EXPECT_EQ(zip.GetEntryCount(), count);
+    zip.CloseUnzip();
+}
+
+// `count` entries of one byte each in folders of a thousand, stored, as the writer writes them.
+void WriteNumberedEntries(ScratchFolder& scratch, const char* package, int count)
+{
+    WriteBytes(scratch["source"], "x");
+    skZipIO zip;
+    zip.SetCompression(0, false);
+    ASSERT_TRUE(zip.OpenZip(package));
+    CFile source;
+    ASSERT_TRUE(source.Open(scratch["source"], CFile::modeRead));
+    for (int i = 0; i < count; ++i) {
+        source.Seek(0, CFile::begin);
+        ASSERT_TRUE(zip.AddStream(&source, NumberedName(i).c_str()));
+    }
+    source.Close();
+    zip.CloseZip();
+}
+
 // The zip library writes the classic count 65,535 for any count from 65,535 on, and a Zip64 end record
 // only past 4 GiB; the writer adds it, and the walk counts every entry once.
 TEST(PackageDirectory, PackagesOfAnyNumberOfEntriesAreWrittenAndWalkedWhole)
@@ -101,31 +135,28 @@ TEST(PackageDirectory, PackagesOfAnyNumberOfEntriesAreWrittenAndWalkedWhole)
     for (const int count : { 65534, 65535, 70000 }) {
         SCOPED_TRACE(count);
         ScratchFolder scratch;
-        WriteBytes(scratch["source"], "x");
-        skZipIO zip;
-        zip.SetCompression(0, false);
-        ASSERT_TRUE(zip.OpenZip(scratch["p.zip"]));
-        CFile source;
-        ASSERT_TRUE(source.Open(scratch["source"], CFile::modeRead));
-        for (int i = 0; i < count; ++i) {
-            source.Seek(0, CFile::begin);
-            ASSERT_TRUE(
-                zip.AddStream(&source, ("d" + std::to_string(i / 1000) + "\\f" + std::to_string(i)).c_str()));
-        }
-        source.Close();
-        zip.CloseZip();
+        ASSERT_NO_FATAL_FAILURE(WriteNumberedEntries(scratch, scratch["p.zip"], count));
         EXPECT_EQ(HasZip64EndRecord(scratch["p.zip"]), count >= 65535);
-
-        const PackageDirectory directory = ReadPackageDirectory(scratch["p.zip"]);
-        EXPECT_EQ(directory.end, DirectoryEnd::Whole);
-        ASSERT_EQ(static_cast<int>(directory.records.size()), count);
-        EXPECT_EQ(directory.records.back().name,
-            CString(("d" + std::to_string((count - 1) / 1000) + "\\f" + std::to_string(count - 1)).c_str()));
-        EXPECT_EQ(archive_test::CountPackageEntries(scratch["p.zip"]), count);
-        ASSERT_TRUE(zip.OpenUnzip(scratch["p.zip"]));
-        EXPECT_EQ(zip.GetEntryCount(), count);
-        zip.CloseUnzip();
+        ExpectWalkedWhole(scratch["p.zip"], count);
     }
+}
+
+// Without the Zip64 end record (the writer's shape on a stream it cannot seek back on) the classic count
+// 65,535 stands for "more": every record to the directory's end is walked, not refused as miscounted.
+TEST(PackageDirectory, TheClassicCountOfMoreIsWalkedToTheDirectorysEnd)
+{
+    constexpr int kCount = 65536;
+    ScratchFolder scratch;
+    ASSERT_NO_FATAL_FAILURE(WriteNumberedEntries(scratch, scratch["p.zip"], kCount));
+    std::string bytes = ReadBytes(scratch["p.zip"]);
+    const std::size_t zip64End = bytes.rfind("PK\x06\x06");
+    const std::size_t classicEnd = bytes.rfind("PK\x05\x06");
+    ASSERT_NE(zip64End, std::string::npos);
+    ASSERT_LT(zip64End, classicEnd);
+    bytes.erase(zip64End, classicEnd - zip64End);
+    WriteBytes(scratch["p.zip"], bytes);
+    ASSERT_FALSE(HasZip64EndRecord(scratch["p.zip"]));
+    ExpectWalkedWhole(scratch["p.zip"], kCount);
 }
 
 } // namespace

@@ -34,12 +34,12 @@ void AddEntry(skZipIO& zip, const PackageEntry& entry, const CString& work)
 
 } // namespace
 
-void WritePackage(
-    const char* package, const std::vector<PackageEntry>& entries, const CString& work, const char* password)
+void WritePackage(const char* package, const std::vector<PackageEntry>& entries, const CString& work,
+    const char* password, int level)
 {
     skZipIO zip;
     zip.SetPassword(password);
-    zip.SetCompression(6, false);
+    zip.SetCompression(level, false);
     if (!zip.OpenZip(package))
         throw std::runtime_error("cannot create the package");
     for (const PackageEntry& entry : entries)

@@ -15,9 +15,9 @@ struct PackageEntry {
     std::string bytes;
 };
 
-// Writes the entries in this order into `package`; `work` is a folder for the sources.
+// Writes the entries in this order into `package`; `work` is a folder for the sources. Level 0 stores.
 void WritePackage(const char* package, const std::vector<PackageEntry>& entries, const CString& work,
-    const char* password = kPackagePassword);
+    const char* password = kPackagePassword, int level = 6);
 
 // Entries as skZipIOEx counts them for the launcher.
 int CountPackageEntries(const char* package);
