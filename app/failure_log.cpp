@@ -1,5 +1,6 @@
 #include "app/failure_log.h"
 
+#include "framework/mbcs.h"
 #include "framework/system_error.h"
 #include "framework/unique_handle.h"
 
@@ -24,12 +25,8 @@ std::string Utf8FromWide(const wchar_t* text, int length)
 
 std::string Utf8FromAnsi(const char* text)
 {
-    const int size = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (size <= 1)
-        return {};
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
-    return Utf8FromWide(wide.c_str(), size - 1);
+    const std::wstring wide = fw::WideFromAnsi(text);
+    return Utf8FromWide(wide.c_str(), static_cast<int>(wide.size()));
 }
 
 std::string SystemErrorText(long code)

@@ -1,6 +1,7 @@
 #include "app/folder_tree.h"
 
 #include "framework/long_path.h"
+#include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
 #include <algorithm>
@@ -65,13 +66,6 @@ void AllowRemoval(const std::wstring& folder, DWORD attributes)
 {
     if (attributes & FILE_ATTRIBUTE_READONLY)
         ::SetFileAttributesW(folder.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-}
-
-std::wstring WideName(const char* name)
-{
-    wchar_t wide[MAX_PATH] = {};
-    ::MultiByteToWideChar(CP_ACP, 0, name, -1, wide, MAX_PATH);
-    return wide;
 }
 
 // From this many entries on a tree's files are shared out between the deletion's threads.
@@ -177,7 +171,7 @@ bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
     const std::wstring root = fw::ExtendedLengthPath(folder);
     if (root.empty())
         return Kept(folder, ERROR_INVALID_NAME);
-    return Contents(root, keep ? WideName(keep) : std::wstring());
+    return Contents(root, keep ? fw::WideFromAnsi(keep) : std::wstring());
 }
 
 // An entry that stays does not keep the others: each run extracts into a fresh folder, so no later run

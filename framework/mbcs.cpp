@@ -80,6 +80,17 @@ std::optional<AnsiConversion> ShortForm(const std::wstring& path)
 
 } // namespace
 
+std::wstring WideFromAnsi(const char* text)
+{
+    const int size = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return {};
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    wide.resize(static_cast<std::size_t>(size - 1));
+    return wide;
+}
+
 AnsiConversion ToAnsi(const std::wstring& path)
 {
     if (path.empty())

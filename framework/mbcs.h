@@ -47,6 +47,9 @@ struct AnsiConversion {
 // path in the ANSI code page; lossy when a character had to be replaced, best fits included ("ü" as "u").
 AnsiConversion ToAnsi(const std::wstring& path);
 
+// ANSI text in UTF-16; empty for empty text.
+std::wstring WideFromAnsi(const char* text);
+
 // The spelling narrow code gets: the path itself when the code page carries it, else its short (8.3)
 // form, which needs none of the missing characters; nothing when neither converts without loss (short
 // names switched off on that volume) or the spelling would not fit a MAX_PATH buffer.
