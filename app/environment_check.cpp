@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <iterator>
 
-CString ExtractProfile(const CString& packagePath, const CString& destination)
+CString ExtractProfile(
+    const CString& packagePath, const CString& destination, std::shared_ptr<const PackageDirectory> directory)
 {
     skZipIO zip;
     zip.SetPassword(kPackagePassword);
     if (zip.OpenUnzip(packagePath)) {
+        if (directory)
+            zip.UseDirectory(std::move(directory));
         zip.ExtractEntry(kProfileEntryName, destination);
         zip.CloseUnzip();
     }

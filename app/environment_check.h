@@ -6,13 +6,17 @@
 #include "framework/wnd.h"
 
 #include <functional>
+#include <memory>
+
+struct PackageDirectory;
 
 // The data profile, extracted alone before the environment check reads it.
 
 // Extracts the profile entry of the package below destination (which ends in a backslash) and returns the
 // path where the profile belongs, whether or not it could be extracted: the check decides what a missing
 // profile means.
-CString ExtractProfile(const CString& packagePath, const CString& destination);
+CString ExtractProfile(const CString& packagePath, const CString& destination,
+    std::shared_ptr<const PackageDirectory> directory = nullptr);
 
 // The machine against the viewer's needs, before anything is extracted.
 

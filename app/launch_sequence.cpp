@@ -218,7 +218,8 @@ bool LaunchSequence::ExtractAndLaunch()
         return true;
     m_progress.ShowWindow(SW_SHOW);
 
-    const PreparedPackage& package = m_preparation->Wait();
+    PreparedPackage package = m_preparation->Wait();
+    m_preparation.reset();
     if (package.entryCount == 0) {
         ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(package.directoryFailure));
         return true;
@@ -229,7 +230,11 @@ bool LaunchSequence::ExtractAndLaunch()
         ::DeleteFileA(package.profilePath);
     ExtractionJob job { 0, 0, package.entryCount, m_packagePath, m_destination, &m_progress.m_bCancel,
         kPackagePassword };
+    job.directory = std::move(package.directory);
     const ExtractionEnd extraction = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
+    // The viewer runs beside whatever memory the launcher holds meanwhile.
+    if (extraction != ExtractionEnd::WorkerMayRun)
+        job.directory.reset();
     // The viewer never runs on a partial or damaged tree, and the folder is never deleted under a worker
     // that may still write into it: the process's end stops the worker, and the next run reclaims it.
     if (extraction == ExtractionEnd::WorkerMayRun) {

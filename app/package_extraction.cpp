@@ -30,6 +30,7 @@ bool ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<sk
             auto opened = std::make_unique<skZipIOEx>();
             opened->SetPassword(job.password);
             opened->SetPipelinedFrom(job.pipelinedFrom);
+            opened->SetDirectory(job.directory);
             if (!opened->Open(job.packagePath)) {
                 failure = { ExtractionStep::OpenPackage };
                 return false;
@@ -65,10 +66,16 @@ bool StartWorker(ExtractionJob& job, fw::UniqueKernelHandle& worker)
 
 } // namespace
 
-int CheckPackageDirectory(const CString& packagePath, const CString& destination, ExtractionFailure& failure)
+int CheckPackageDirectory(const CString& packagePath, const CString& destination, ExtractionFailure& failure,
+    std::shared_ptr<const PackageDirectory>* read)
 {
-    const PackageDirectory directory = ReadPackageDirectory(packagePath, destination);
-    return directory.FirstProblem(failure) ? 0 : static_cast<int>(directory.records.size());
+    auto directory = std::make_shared<const PackageDirectory>(ReadPackageDirectory(packagePath, destination));
+    if (directory->FirstProblem(failure))
+        return 0;
+    const int count = static_cast<int>(directory->records.size());
+    if (read)
+        *read = std::move(directory);
+    return count;
 }
 
 int ExtractionThreadCount() { return omp_get_max_threads(); }
@@ -78,8 +85,8 @@ void ExtractPackageEntries(ExtractionJob& job)
     const int total = job.total;
 #pragma omp parallel
     {
-        // One reader per thread: opening the package costs more than a small entry, and a reader that
-        // only steps forward walks the directory once. The numbers are handed out one at a time, in
+        // One reader per thread: opening the package costs more than a small entry, and each reader
+        // goes straight to its entries' records. The numbers are handed out one at a time, in
         // increasing order, so that no thread idles while another has entries left.
         std::unique_ptr<skZipIOEx> reader;
         ExtractionFailure failure;

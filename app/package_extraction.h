@@ -7,6 +7,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
+
+struct PackageDirectory;
 
 // The block the launcher hands to the extraction worker. The launcher writes every field before the
 // worker starts; afterwards the loop threads raise `processed` and `failed` and record the first failure,
@@ -31,12 +34,16 @@ struct ExtractionJob {
     ExtractionFailure firstFailure = {};
     // Entries of this recorded size and more are copied on several threads each.
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
+    // The package's directory as the count read it; when null, each thread reads it once.
+    std::shared_ptr<const PackageDirectory> directory = nullptr;
 };
 
 // The package's entries, counted by one walk of its whole directory, when every name there can become a
 // file or folder of its own in destination (which ends with "\"), by a path the calls that use it can
 // name; 0 with the first reason otherwise (also for a package that cannot be opened or has no entries).
-int CheckPackageDirectory(const CString& packagePath, const CString& destination, ExtractionFailure& failure);
+// The directory read is kept in `read` when given, for the extraction and the profile to go by.
+int CheckPackageDirectory(const CString& packagePath, const CString& destination, ExtractionFailure& failure,
+    std::shared_ptr<const PackageDirectory>* read = nullptr);
 
 // How many threads extract the entries: the OpenMP team's default size.
 int ExtractionThreadCount();

@@ -41,10 +41,11 @@ void PackagePreparation::Prepare() noexcept
 {
     m_prepared = true;
     try {
-        m_result.entryCount = CheckPackageDirectory(m_packagePath, m_destination, m_result.directoryFailure);
+        m_result.entryCount = CheckPackageDirectory(
+            m_packagePath, m_destination, m_result.directoryFailure, &m_result.directory);
         // A package that cannot become a Windows tree gets nothing extracted, its data profile included.
         if (m_withProfile && m_result.entryCount != 0)
-            m_result.profilePath = ExtractProfile(m_packagePath, m_destination);
+            m_result.profilePath = ExtractProfile(m_packagePath, m_destination, m_result.directory);
     } catch (...) {
         // A package too big to walk in this memory is not extracted.
         m_result = {};

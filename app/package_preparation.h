@@ -7,10 +7,16 @@
 
 #include <windows.h>
 
+#include <memory>
+
+struct PackageDirectory;
+
 struct PreparedPackage {
     // The package's entries, once its directory proved to make a Windows tree; else 0, and the reason.
     int entryCount = 0;
     ExtractionFailure directoryFailure;
+    // The directory read for it, which the extraction goes by; null when it is no tree.
+    std::shared_ptr<const PackageDirectory> directory;
     // Where the data profile was extracted to, when asked for and the directory is a tree; else empty.
     CString profilePath;
 };

@@ -2,14 +2,105 @@
 
 #include "archive/reader_functions.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
-constexpr ZPOS64_T kCentralRecordSize = 46;
+constexpr std::size_t kCentralRecordSize = 46;
+constexpr std::uint32_t kCentralSignature = 0x02014B50;
+constexpr unsigned kZip64ExtraId = 0x0001;
+constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
+// CFile reads at most 4 GiB at a time.
+constexpr std::uint64_t kReadChunk = 1u << 30;
 
-ZPOS64_T RecordEnd(unzFile reader, const unz_file_info64& info)
+std::uint64_t Field(const unsigned char* at, int bytes)
 {
-    return unzGetOffset64(reader) + kCentralRecordSize + info.size_filename + info.size_file_extra
-        + info.size_file_comment;
+    std::uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | at[i];
+    return value;
+}
+
+// The directory's bytes, or nothing when they cannot all be read.
+std::optional<std::vector<unsigned char>> ReadDirectoryBytes(CFile& archive, const DirectoryExtent& extent)
+{
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(extent.size));
+    try {
+        archive.Seek(static_cast<LONGLONG>(extent.start), CFile::begin);
+        for (std::uint64_t done = 0; done < extent.size;) {
+            const auto chunk = static_cast<unsigned>(std::min(extent.size - done, kReadChunk));
+            if (archive.Read(bytes.data() + done, chunk) != chunk)
+                return std::nullopt;
+            done += chunk;
+        }
+    } catch (const CFileException&) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The Zip64 extended information of a record's extra field: each 64-bit field whose 32-bit one is full
+// stands there, in order. False when the block is too short for them.
+bool ReadZip64Fields(const unsigned char* extra, std::size_t size, unz_file_info64& info)
+{
+    for (std::size_t at = 0; at + 4 <= size;) {
+        const unsigned id = static_cast<unsigned>(Field(extra + at, 2));
+        const std::size_t blockSize = std::min<std::size_t>(Field(extra + at + 2, 2), size - at - 4);
+        const unsigned char* block = extra + at + 4;
+        at += 4 + blockSize;
+        if (id != kZip64ExtraId)
+            continue;
+        std::size_t used = 0;
+        for (ZPOS64_T* field : { &info.uncompressed_size, &info.compressed_size }) {
+            if (*field != kZip64Marker)
+                continue;
+            if (used + 8 > blockSize)
+                return false;
+            *field = Field(block + used, 8);
+            used += 8;
+        }
+    }
+    return true;
+}
+
+enum class RecordRead { Whole, Unreadable, PastEnd };
+
+// The record at `at` in the directory's bytes: its details, its stored name and where it ends.
+RecordRead ReadRecordAt(const std::vector<unsigned char>& bytes, std::size_t at, unz_file_info64& info,
+    const char*& storedName, std::size_t& recordEnd)
+{
+    const std::size_t left = bytes.size() - at;
+    const unsigned char* record = bytes.data() + at;
+    // The zip library reads on into the end record, whose signature is no record's.
+    if (left < 4 || Field(record, 4) != kCentralSignature)
+        return RecordRead::Unreadable;
+    if (left < kCentralRecordSize)
+        return RecordRead::PastEnd;
+    info = {};
+    info.version = Field(record + 4, 2);
+    info.version_needed = Field(record + 6, 2);
+    info.flag = Field(record + 8, 2);
+    info.compression_method = Field(record + 10, 2);
+    info.dosDate = Field(record + 12, 4);
+    info.crc = Field(record + 16, 4);
+    info.compressed_size = Field(record + 20, 4);
+    info.uncompressed_size = Field(record + 24, 4);
+    info.size_filename = Field(record + 28, 2);
+    info.size_file_extra = Field(record + 30, 2);
+    info.size_file_comment = Field(record + 32, 2);
+    info.disk_num_start = Field(record + 34, 2);
+    info.internal_fa = Field(record + 36, 2);
+    info.external_fa = Field(record + 38, 4);
+    const std::size_t size
+        = kCentralRecordSize + info.size_filename + info.size_file_extra + info.size_file_comment;
+    if (left < size)
+        return RecordRead::PastEnd;
+    recordEnd = at + size;
+    storedName = reinterpret_cast<const char*>(record + kCentralRecordSize);
+    const bool zip64Read
+        = ReadZip64Fields(record + kCentralRecordSize + info.size_filename, info.size_file_extra, info);
+    return zip64Read ? RecordRead::Whole : RecordRead::Unreadable;
 }
 
 // The zip library reads on past a count of 65,535, which may stand for more; any other count must match.
@@ -18,81 +109,85 @@ bool CountMatches(std::uint64_t count, std::size_t records)
     return records == count || (count == kClassicCountLimit && records > count);
 }
 
-DirectoryRecord ReadRecord(
-    unzFile reader, int number, EntryNameTree& tree, const char* destination, int& status)
+void CheckRecordName(DirectoryRecord& record, int number, EntryNameTree& tree, const char* destination)
 {
-    DirectoryRecord record;
-    status = ReadCurrentRecord(reader, record.info, record.name);
-    record.status = status;
-    unzGetFilePos64(reader, &record.position);
-    if (status != UNZ_OK)
-        return record;
     record.nameProblem = CheckEntryName(record.name, record.info.size_filename);
     if (record.nameProblem == NameProblem::None && destination)
         record.nameProblem = CheckEntryPath(destination, record.name);
     if (record.nameProblem == NameProblem::None)
         record.clashesWith = tree.Claim(record.name, number);
-    return record;
+}
+
+// Walks the directory's bytes from its first record to where they end or the count stops the zip
+// library's walk.
+DirectoryEnd WalkRecords(const std::vector<unsigned char>& bytes, const DirectoryExtent& extent,
+    const char* destination, EntryNameTree& tree, std::vector<DirectoryRecord>& records)
+{
+    // An empty directory: its first record would be the end record.
+    if (bytes.empty())
+        return DirectoryEnd::UnreadableRecord;
+    for (std::size_t at = 0;;) {
+        DirectoryRecord record;
+        const char* storedName = nullptr;
+        std::size_t recordEnd = 0;
+        switch (ReadRecordAt(bytes, at, record.info, storedName, recordEnd)) {
+        case RecordRead::Unreadable:
+            return DirectoryEnd::UnreadableRecord;
+        case RecordRead::PastEnd:
+            return DirectoryEnd::Miscounted;
+        case RecordRead::Whole:
+            break;
+        }
+        const int number = static_cast<int>(records.size());
+        record.position = { extent.offset + at, static_cast<ZPOS64_T>(number) };
+        record.status
+            = ConvertStoredName(storedName, record.info.size_filename, record.info.flag, record.name);
+        if (record.status == UNZ_OK)
+            CheckRecordName(record, number, tree, destination);
+        records.push_back(std::move(record));
+        at = recordEnd;
+        if (at == bytes.size())
+            return CountMatches(extent.count, records.size()) ? DirectoryEnd::Whole
+                                                              : DirectoryEnd::Miscounted;
+        // The zip library's walk ends at the count, before the directory's bytes do.
+        if (extent.count != kClassicCountLimit && records.size() == extent.count)
+            return DirectoryEnd::Miscounted;
+    }
 }
 
 } // namespace
 
-PackageDirectory ReadPackageDirectory(
-    unzFile reader, const std::optional<DirectoryExtent>& extent, const char* destination)
+PackageDirectory ReadPackageDirectory(CFile& archive, const char* destination)
 {
     PackageDirectory directory;
-    unz_global_info64 global {};
-    if (!reader || unzGetGlobalInfo64(reader, &global) != UNZ_OK)
+    const std::optional<DirectoryExtent> extent = ReadDirectoryExtent(archive);
+    if (!extent)
         return directory;
-    const std::uint64_t count = extent ? extent->count : global.number_entry;
+    const std::optional<std::vector<unsigned char>> bytes = ReadDirectoryBytes(archive, *extent);
+    if (!bytes)
+        return directory;
+    directory.recordedCount = extent->count;
     EntryNameTree tree;
-    const auto finish = [&directory, &tree](DirectoryEnd end, int status = UNZ_OK) {
-        directory.end = end;
-        directory.status = status;
-        for (const EntryNameTree::ShortNameClash& clash : tree.ShortNameClashes()) {
-            DirectoryRecord& record = directory.records[static_cast<std::size_t>(clash.shortNamed)];
-            if (record.IsSound()) {
-                record.nameProblem = NameProblem::ShortNameForm;
-                record.clashesWith = clash.longNamed;
-            }
+    directory.end = WalkRecords(*bytes, *extent, destination, tree, directory.records);
+    if (directory.end == DirectoryEnd::UnreadableRecord)
+        directory.status = UNZ_BADZIPFILE;
+    for (const EntryNameTree::ShortNameClash& clash : tree.ShortNameClashes()) {
+        DirectoryRecord& record = directory.records[static_cast<std::size_t>(clash.shortNamed)];
+        if (record.IsSound()) {
+            record.nameProblem = NameProblem::ShortNameForm;
+            record.clashesWith = clash.longNamed;
         }
-        return std::move(directory);
-    };
-    int status = unzGoToFirstFile(reader);
-    if (status == UNZ_END_OF_LIST_OF_FILE)
-        return finish(extent && extent->size != 0 ? DirectoryEnd::Miscounted : DirectoryEnd::Whole);
-    while (status == UNZ_OK) {
-        int read = UNZ_OK;
-        DirectoryRecord record
-            = ReadRecord(reader, static_cast<int>(directory.records.size()), tree, destination, read);
-        if (read != UNZ_OK && read != kNameOutsideCodePage)
-            return finish(DirectoryEnd::UnreadableRecord, read);
-        const ZPOS64_T recordEnd = RecordEnd(reader, record.info);
-        directory.records.push_back(std::move(record));
-        const std::size_t records = directory.records.size();
-        if (extent && recordEnd >= extent->offset + extent->size) {
-            const bool whole = recordEnd == extent->offset + extent->size && CountMatches(count, records);
-            return finish(whole ? DirectoryEnd::Whole : DirectoryEnd::Miscounted);
-        }
-        if (!extent && count != kClassicCountLimit && records == count)
-            return finish(DirectoryEnd::Whole);
-        status = unzGoToNextFile(reader);
-        if (status == UNZ_END_OF_LIST_OF_FILE)
-            // With the extent known, the count ended the walk before the directory's bytes did.
-            return finish(extent ? DirectoryEnd::Miscounted : DirectoryEnd::Whole);
-        if (status != UNZ_OK && !extent && count == kClassicCountLimit && records >= count)
-            return finish(DirectoryEnd::Whole);
     }
-    return finish(DirectoryEnd::UnreadableRecord, status);
+    return directory;
 }
 
 PackageDirectory ReadPackageDirectory(const char* path, const char* destination)
 {
     const UniqueZipReader reader(unzOpen64(path));
-    const std::optional<DirectoryExtent> extent = ReadDirectoryExtent(path);
-    if (!reader || !extent)
+    CFile archive;
+    if (!reader || !archive.Open(path, CFile::modeRead))
         return {};
-    return ReadPackageDirectory(reader.Get(), extent, destination);
+    return ReadPackageDirectory(archive, destination);
 }
 
 int PackageDirectory::CountedRecords() const

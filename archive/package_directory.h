@@ -1,12 +1,14 @@
 #pragma once
-// The one walk of a package's central directory: every record read once, in order, up to where the
-// directory ends whatever its entry count says, and every name checked as Windows will read it, alone and
-// beside the others. The launcher's count, the producer's checks and skZipIO's count all take it.
+// The one walk of a package's central directory: read from the file in one piece and walked in memory,
+// every record once, in order, up to where the directory ends whatever its entry count says, and every name
+// checked as Windows will read it, alone and beside the others. Both archive classes, the launcher and the
+// producer's checks all take it; the zip library then goes straight to each record by its position.
 #include "archive/entry_extraction.h"
 #include "archive/entry_names.h"
 #include "archive/zip_end_records.h"
 
 #include "framework/cstring.h"
+#include "framework/files.h"
 #include "framework/unique_handle.h"
 
 #include <unzip.h>
@@ -47,6 +49,8 @@ struct PackageDirectory {
     std::vector<DirectoryRecord> records;
     DirectoryEnd end = DirectoryEnd::NotOpened;
     int status = UNZ_OK;
+    // The count the end records give.
+    std::uint64_t recordedCount = 0;
 
     // Records counted as skZipIO and skZipIOEx count them: a record that cannot be read counts, and ends
     // the count.
@@ -56,12 +60,10 @@ struct PackageDirectory {
     bool FirstProblem(ExtractionFailure& failure) const;
 };
 
-// Walks an open reader's directory from its first record. `extent` bounds the walk where it is known;
-// otherwise the count does, and the count 65,535, which the classic end record also writes for "more",
-// takes the first record that cannot be read after it for the end. With a destination (the extraction
-// folder, ending with "\"), every entry's path there must also fit the calls that will use it.
-PackageDirectory ReadPackageDirectory(
-    unzFile reader, const std::optional<DirectoryExtent>& extent, const char* destination = nullptr);
+// Reads the directory of an archive the zip library opened (so its end records hold) from `archive`, the
+// same bytes, and walks it. With a destination (the extraction folder, ending with "\"), every entry's
+// path there must also fit the calls that will use it.
+PackageDirectory ReadPackageDirectory(CFile& archive, const char* destination = nullptr);
 
-// Opens the package at `path` and walks its directory, bounded by its extent.
+// Opens the package at `path` with the zip library and walks its directory.
 PackageDirectory ReadPackageDirectory(const char* path, const char* destination = nullptr);

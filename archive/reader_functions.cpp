@@ -28,15 +28,12 @@ bool Utf8ToAnsi(const char* utf8, char (&ansi)[kEntryNameBufferSize])
 
 } // namespace
 
-int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name)
+int ConvertStoredName(const char* stored, std::size_t length, unsigned long flag, CString& name)
 {
     char buffer[kEntryNameBufferSize] = {};
-    const int status = unzGetCurrentFileInfo64(reader, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
-    if (status != UNZ_OK)
-        return status;
-    // minizip leaves a name that fills the buffer unterminated.
-    buffer[sizeof buffer - 1] = '\0';
-    if (info.flag & kUtf8NameFlag) {
+    // A name that fills the buffer is cut there, as the zip library cuts it.
+    std::memcpy(buffer, stored, length < sizeof buffer - 1 ? length : sizeof buffer - 1);
+    if (flag & kUtf8NameFlag) {
         char converted[kEntryNameBufferSize];
         if (!Utf8ToAnsi(buffer, converted))
             return kNameOutsideCodePage;
@@ -48,4 +45,13 @@ int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name)
             *c = '\\';
     name = buffer;
     return UNZ_OK;
+}
+
+int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name)
+{
+    char buffer[kEntryNameBufferSize] = {};
+    const int status = unzGetCurrentFileInfo64(reader, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
+    if (status != UNZ_OK)
+        return status;
+    return ConvertStoredName(buffer, info.size_filename, info.flag, name);
 }

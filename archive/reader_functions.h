@@ -1,8 +1,11 @@
 #pragma once
-// Reading a directory record on an open minizip reader, as skZipIO and skZipIOEx both do.
+// Reading a directory record's name as the archive classes all read it, from a minizip reader or from the
+// directory's bytes.
 #include "framework/cstring.h"
 
 #include <unzip.h>
+
+#include <cstddef>
 
 // ReadCurrentRecord's status for a name flagged UTF-8 that is not valid UTF-8 or that the ANSI code page
 // cannot spell whole. Such an entry cannot be written under its own name.
@@ -12,3 +15,7 @@ inline constexpr int kNameOutsideCodePage = -1000;
 // code page when the record says it is UTF-8, with every "/" turned into "\". minizip's status, or
 // kNameOutsideCodePage.
 int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name);
+
+// A stored name as ReadCurrentRecord gives it: cut to the name buffer, up to its first zero byte,
+// converted by `flag`, with "\" separators. UNZ_OK or kNameOutsideCodePage.
+int ConvertStoredName(const char* stored, std::size_t length, unsigned long flag, CString& name);

@@ -41,12 +41,9 @@ bool ReadAt(CFile& file, std::uint64_t offset, unsigned char* buffer, unsigned s
 
 } // namespace
 
-std::optional<DirectoryExtent> ReadDirectoryExtent(const char* archivePath)
+std::optional<DirectoryExtent> ReadDirectoryExtent(CFile& file)
 {
     try {
-        CFile file;
-        if (!file.Open(archivePath, CFile::modeRead))
-            return std::nullopt;
         const std::uint64_t length = file.GetLength();
         const unsigned reach = length < kEndSearchReach ? static_cast<unsigned>(length) : kEndSearchReach;
         std::vector<unsigned char> tail(reach);
@@ -58,18 +55,34 @@ std::optional<DirectoryExtent> ReadDirectoryExtent(const char* archivePath)
             if (!HasSignature(end, kEndSignature))
                 continue;
             DirectoryExtent extent { Field(end + 16, 4), Field(end + 12, 4), Field(end + 10, 2) };
-            if (at < kLocatorSize || !HasSignature(end - kLocatorSize, kLocatorSignature))
-                return extent;
-            unsigned char zip64[kZip64EndSize];
-            if (!ReadAt(file, Field(end - kLocatorSize + 8, 8), zip64, kZip64EndSize)
-                || !HasSignature(zip64, kZip64EndSignature))
+            std::uint64_t endPosition = tailStart + at;
+            if (at >= kLocatorSize && HasSignature(end - kLocatorSize, kLocatorSignature)) {
+                unsigned char zip64[kZip64EndSize];
+                endPosition = Field(end - kLocatorSize + 8, 8);
+                if (!ReadAt(file, endPosition, zip64, kZip64EndSize)
+                    || !HasSignature(zip64, kZip64EndSignature))
+                    return std::nullopt;
+                extent = { Field(zip64 + 48, 8), Field(zip64 + 40, 8), Field(zip64 + 32, 8) };
+            }
+            // The zip library takes whatever lies between the directory's recorded end and the end record
+            // for bytes put in front of the archive.
+            if (endPosition < extent.offset + extent.size || extent.offset + extent.size < extent.offset)
                 return std::nullopt;
-            return DirectoryExtent { Field(zip64 + 48, 8), Field(zip64 + 40, 8), Field(zip64 + 32, 8) };
+            extent.start = endPosition - extent.size;
+            return extent;
         }
         return std::nullopt;
     } catch (const CFileException&) {
         return std::nullopt;
     }
+}
+
+std::optional<DirectoryExtent> ReadDirectoryExtent(const char* archivePath)
+{
+    CFile file;
+    if (!file.Open(archivePath, CFile::modeRead))
+        return std::nullopt;
+    return ReadDirectoryExtent(file);
 }
 
 void AddZip64EndRecords(CFile& archive, std::uint64_t entries)

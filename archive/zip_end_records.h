@@ -8,16 +8,22 @@
 
 // Where the central directory lies and how many records it holds, as the end records say.
 struct DirectoryExtent {
+    // As recorded: the offsets the directory's records and the zip library count from.
     std::uint64_t offset = 0;
     std::uint64_t size = 0;
     std::uint64_t count = 0;
+    // Where the directory's bytes begin in the file: past `offset` by whatever was put before the archive
+    // (a self-extracting program), as the zip library finds them.
+    std::uint64_t start = 0;
 };
 
 // The classic count field's value for "65,535 or more, see the Zip64 end record".
 inline constexpr std::uint64_t kClassicCountLimit = 0xFFFF;
 
 // Read from the archive file as the zip library finds them: the last classic end record within the
-// archive comment's reach, and the Zip64 end record its locator points to. Nothing when there is none.
+// archive comment's reach, and the Zip64 end record its locator points to. Nothing when there is none, or
+// when the directory would reach past the end record. The stream's position is left anywhere.
+std::optional<DirectoryExtent> ReadDirectoryExtent(CFile& archive);
 std::optional<DirectoryExtent> ReadDirectoryExtent(const char* archivePath);
 
 // Gives a finished archive of `entries` entries (the zip library writes a Zip64 end record only past

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+struct PackageDirectory;
 struct skZipIOState;
 
 // The system errors behind a failed write-side operation: reading its source, or writing the archive.
@@ -43,6 +44,8 @@ public:
     virtual std::uint32_t GetCurrentSize(bool compressed);
     virtual bool ExtractAllEntries(const char* folder);
     virtual bool ReadCurrentInfo();
+    // The directory of the archive just opened, read before by its path: it is then not read again.
+    void UseDirectory(std::shared_ptr<const PackageDirectory> directory);
 
     // Write side.
     virtual void SetCompression(int level, bool recurse);

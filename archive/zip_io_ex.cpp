@@ -13,8 +13,7 @@ struct skZipIOExState {
     CString packagePath;
     CString password;
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
-    // Number of the entry the reader stands on; -1 when not known.
-    int current = -1;
+    std::shared_ptr<const PackageDirectory> directory;
     ExtractionFailure failure;
     // Records why the current step failed; always false.
     bool Fail(ExtractionStep step, ErrorSource source = ErrorSource::None, long code = 0)
@@ -23,6 +22,12 @@ struct skZipIOExState {
         failure.source = source;
         failure.code = code;
         return false;
+    }
+    const PackageDirectory& Directory()
+    {
+        if (!directory)
+            directory = std::make_shared<const PackageDirectory>(ReadPackageDirectory(packagePath));
+        return *directory;
     }
 };
 
@@ -41,20 +46,20 @@ void skZipIOEx::SetPassword(const char* password) { state_->password = password;
 
 void skZipIOEx::SetPipelinedFrom(std::uint64_t size) { state_->pipelinedFrom = size; }
 
+void skZipIOEx::SetDirectory(std::shared_ptr<const PackageDirectory> directory)
+{
+    state_->directory = std::move(directory);
+}
+
 bool skZipIOEx::Open(const char* packagePath)
 {
     Close();
     state_->reader = unzOpen64(packagePath);
     state_->packagePath = packagePath;
-    state_->current = -1;
     return state_->reader != nullptr;
 }
 
-int skZipIOEx::GetEntryCount()
-{
-    state_->current = -1;
-    return ReadPackageDirectory(state_->reader, ReadDirectoryExtent(state_->packagePath)).CountedRecords();
-}
+int skZipIOEx::GetEntryCount() { return state_->reader ? state_->Directory().CountedRecords() : 0; }
 
 void skZipIOEx::Close()
 {
@@ -69,22 +74,22 @@ bool skZipIOEx::ExtractIndex(int index, const char* folder)
     state_->failure.entry[0] = '\0';
     if (index < 0 || !reader)
         return state_->Fail(ExtractionStep::OpenPackage);
-    // The directory is walked forward only: a reader already at or before the entry steps on from there
-    // instead of reading every record from the first again.
-    int& current = state_->current;
-    if (current < 0 || current > index) {
-        current = -1;
-        const int status = unzGoToFirstFile(reader);
-        if (status != UNZ_OK)
-            return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip, status);
-        current = 0;
+    const PackageDirectory& directory = state_->Directory();
+    const auto number = static_cast<std::size_t>(index);
+    if (number >= directory.records.size()) {
+        const bool unreadable
+            = number == directory.records.size() && directory.end == DirectoryEnd::UnreadableRecord;
+        return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip,
+            unreadable ? directory.status : UNZ_END_OF_LIST_OF_FILE);
     }
-    // A record that cannot be read answers the end of the list at the following step, which leaves the
-    // reader where it stood.
-    for (; current < index; ++current)
-        if (unzGoToNextFile(reader) == UNZ_END_OF_LIST_OF_FILE)
-            return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip, UNZ_END_OF_LIST_OF_FILE);
-    return ExtractCurrent(folder);
+    const DirectoryRecord& record = directory.records[number];
+    if (record.status != UNZ_OK)
+        return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip, record.status);
+    const int status = unzGoToFilePos64(reader, &record.position);
+    if (status != UNZ_OK)
+        return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip, status);
+    return ExtractReaderEntry(reader, state_->password, record.info, record.name, folder,
+        EntryFileMode::CreateNew, state_->failure, state_->pipelinedFrom);
 }
 
 bool skZipIOEx::ExtractCurrent(const char* folder)

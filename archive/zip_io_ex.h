@@ -1,11 +1,13 @@
 #pragma once
-// skZipIOEx: counts a package's entries and extracts one entry by its number. The parallel extraction
-// loop gives every entry number an object of its own, so no reader is ever shared between threads.
+// skZipIOEx: counts a package's entries and extracts one entry by its number, going straight to its
+// record. Each thread of the parallel extraction has an object of its own, so no reader is ever shared
+// between threads; the package's directory, read once, is.
 #include "archive/entry_extraction.h"
 
 #include <cstdint>
 #include <memory>
 
+struct PackageDirectory;
 struct skZipIOExState;
 
 class skZipIOEx {
@@ -20,6 +22,9 @@ public:
     // Entries of this recorded size and more are copied on several threads (kPipelinedEntrySize unless
     // set).
     void SetPipelinedFrom(std::uint64_t size);
+    // The directory of the package Open opens, read before: it is then not read again. Unless given, it
+    // is read once, when first needed.
+    void SetDirectory(std::shared_ptr<const PackageDirectory> directory);
     bool Open(const char* packagePath);
     // 0 when the package has no reachable entry.
     int GetEntryCount();

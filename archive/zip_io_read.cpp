@@ -10,11 +10,18 @@
 // skZipIO read side: opening, walking and listing an archive.
 namespace {
 
-// The directory of the open archive, bounded by its extent when the archive was opened by its path.
-PackageDirectory ReadDirectory(const skZipIOState& state)
+// The directory of the open archive, read once.
+const PackageDirectory& Directory(skZipIOState& state)
 {
-    return ReadPackageDirectory(
-        state.reader, state.archivePath.IsEmpty() ? std::nullopt : ReadDirectoryExtent(state.archivePath));
+    if (!state.directory) {
+        PackageDirectory directory;
+        if (state.reader && !state.archivePath.IsEmpty())
+            directory = ReadPackageDirectory(state.archivePath);
+        else if (state.reader && state.stream)
+            directory = ReadPackageDirectory(*state.stream);
+        state.directory = std::make_shared<const PackageDirectory>(std::move(directory));
+    }
+    return *state.directory;
 }
 
 } // namespace
@@ -60,14 +67,20 @@ void skZipIO::CloseUnzip()
         unzClose(state_->reader);
     state_->reader = nullptr;
     state_->stream = nullptr;
+    state_->directory.reset();
 }
 
-int skZipIO::GetEntryCount() { return ReadDirectory(*state_).CountedRecords(); }
+void skZipIO::UseDirectory(std::shared_ptr<const PackageDirectory> directory)
+{
+    state_->directory = std::move(directory);
+}
+
+int skZipIO::GetEntryCount() { return Directory(*state_).CountedRecords(); }
 
 bool skZipIO::GetEntryNames(CStringArray& names)
 {
     names.RemoveAll();
-    const PackageDirectory directory = ReadDirectory(*state_);
+    const PackageDirectory& directory = Directory(*state_);
     for (const DirectoryRecord& record : directory.records) {
         if (record.status != UNZ_OK)
             return false;
@@ -102,15 +115,24 @@ namespace {
 
 CString Lowered(CString text) { return text.MakeLower(); }
 
-// Positions the reader on the entry whose converted name equals `name` without regard to letter case.
-bool FindEntry(skZipIO& zip, const char* name)
+// Positions the reader on the entry whose converted name equals `name` without regard to letter case,
+// looked up in the directory up to its first record that cannot be read.
+bool FindEntry(skZipIOState& state, const char* name)
 {
     if (!name)
         throw std::invalid_argument("entry name is null");
     const CString wanted = Lowered(name);
-    for (bool found = zip.GoToFirstEntry(); found; found = zip.GoToNextEntry())
-        if (Lowered(zip.GetCurrentName()) == wanted)
-            return true;
+    for (const DirectoryRecord& record : Directory(state).records) {
+        if (record.status != UNZ_OK)
+            return false;
+        if (Lowered(record.name) != wanted)
+            continue;
+        if (unzGoToFilePos64(state.reader, &record.position) != UNZ_OK)
+            return false;
+        state.currentInfo = record.info;
+        state.currentName = record.name;
+        return true;
+    }
     return false;
 }
 
@@ -118,12 +140,12 @@ bool FindEntry(skZipIO& zip, const char* name)
 
 bool skZipIO::ExtractEntryToStream(const char* entryName, CFile* target)
 {
-    return FindEntry(*this, entryName) && ExtractCurrentToStream(target);
+    return FindEntry(*state_, entryName) && ExtractCurrentToStream(target);
 }
 
 bool skZipIO::ExtractEntry(const char* entryName, const char* folder)
 {
-    return FindEntry(*this, entryName) && ExtractCurrent(folder);
+    return FindEntry(*state_, entryName) && ExtractCurrent(folder);
 }
 
 bool skZipIO::ExtractAllEntries(const char* folder)
@@ -131,7 +153,7 @@ bool skZipIO::ExtractAllEntries(const char* folder)
     // Nothing is written unless the whole directory makes a tree; an archive without a reachable entry
     // (a cut-off end record reads as an empty one) is no success.
     ExtractionFailure failure;
-    const PackageDirectory directory = ReadDirectory(*state_);
+    const PackageDirectory& directory = Directory(*state_);
     if (directory.FirstProblem(failure))
         return false;
     for (const DirectoryRecord& record : directory.records) {

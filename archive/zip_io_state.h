@@ -1,5 +1,6 @@
 #pragma once
 // The private state behind skZipIO. Shared by its read side, write side and file-operation table.
+#include "archive/package_directory.h"
 #include "archive/zip_io.h"
 
 #include "framework/cstring.h"
@@ -19,6 +20,7 @@ struct skZipIOState {
     CString currentName;
     unzFile reader = nullptr;
     CString archivePath; // of a reader opened by path; empty for a stream
+    std::shared_ptr<const PackageDirectory> directory; // of the open reader, once read or given
     unz_file_info64 currentInfo {};
     zipFile writer = nullptr;
     zip_fileinfo nextInfo {};

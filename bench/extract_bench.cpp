@@ -64,7 +64,8 @@ int main(int argc, char** argv)
 
     const double start = bench::Now();
     ExtractionFailure failure;
-    const int total = CheckPackageDirectory(package, destination, failure);
+    std::shared_ptr<const PackageDirectory> directory;
+    const int total = CheckPackageDirectory(package, destination, failure, &directory);
     if (total == 0) {
         std::fprintf(
             stderr, "extract_bench: %s cannot be extracted: %s\n", package, ExtractionStepText(failure.step));
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     ::SendMessageA(progress.Get(), PBM_SETRANGE32, 0, total);
     volatile LONG cancel = 0;
     ExtractionJob job { 0, 0, total, package, destination, &cancel, kPackagePassword };
+    job.directory = directory;
     DWORD id = 0;
     const fw::UniqueKernelHandle thread(
         ::CreateThread(nullptr, 0, ExtractionThreadProc, &job, CREATE_SUSPENDED, &id));

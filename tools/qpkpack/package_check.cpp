@@ -90,10 +90,8 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
     const std::function<void(const EntryReport&)>& onEntry)
 {
     PackageReport report;
-    const UniqueZipReader reader(unzOpen64(path));
-    const std::optional<DirectoryExtent> extent = ReadDirectoryExtent(path);
-    const PackageDirectory directory
-        = reader && extent ? ReadPackageDirectory(reader.Get(), extent) : PackageDirectory {};
+    const PackageDirectory directory = ReadPackageDirectory(path);
+    const UniqueZipReader reader(depth == ReadDepth::Data ? unzOpen64(path) : nullptr);
     for (const DirectoryRecord& record : directory.records) {
         EntryReport entry;
         entry.name = record.name;
@@ -108,6 +106,6 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
         report.entries.push_back(entry);
         onEntry(entry);
     }
-    report.problem = DirectoryProblem(directory, extent ? extent->count : 0);
+    report.problem = DirectoryProblem(directory, directory.recordedCount);
     return report;
 }

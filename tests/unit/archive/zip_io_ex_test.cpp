@@ -1,4 +1,6 @@
 // skZipIOEx reaches an entry by its number whichever entry its reader stood on before.
+#include "archive/package_directory.h"
+#include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
 
 #include <windows.h>
@@ -37,6 +39,44 @@ TEST(ExtractIndex, ReachesEveryEntryInAnyOrder)
     EXPECT_FALSE(zip.ExtractIndex(3, scratch["out3\\"]));
     EXPECT_FALSE(zip.ExtractIndex(-1, scratch["out-1\\"]));
     zip.Close();
+}
+
+// Bytes in front of the archive (a self-extracting program's) move every record and entry: the directory
+// read in one piece, the entries reached by its positions and the profile found by name all allow for them,
+// as the zip library does.
+TEST(ExtractIndex, ReachesTheEntriesOfAnArchiveBehindOtherBytes)
+{
+    ScratchFolder scratch;
+    const std::vector<PackageEntry> entries
+        = { { "a.txt", "first" }, { "DataF\\profile.ini", "[All]" }, { "d.txt", "third" } };
+    archive_test::WritePackage(scratch["p.qpk"], entries, scratch.Path());
+    WriteBytes(scratch["p.qpk"], "MZ" + std::string(5000, '\x90') + ReadBytes(scratch["p.qpk"]));
+    const auto directory = std::make_shared<const PackageDirectory>(ReadPackageDirectory(scratch["p.qpk"]));
+    ASSERT_EQ(directory->end, DirectoryEnd::Whole);
+    ASSERT_EQ(directory->records.size(), entries.size());
+    for (const bool given : { false, true }) {
+        SCOPED_TRACE(given ? "the directory given" : "the directory read by the reader");
+        const CString out = scratch.AddFolder(given ? "given" : "read") + "\\";
+        skZipIOEx zip;
+        zip.SetPassword(kPackagePassword);
+        if (given)
+            zip.SetDirectory(directory);
+        ASSERT_TRUE(zip.Open(scratch["p.qpk"]));
+        EXPECT_EQ(zip.GetEntryCount(), 3);
+        for (const int index : { 2, 0 }) {
+            ASSERT_TRUE(zip.ExtractIndex(index, out)) << index;
+            EXPECT_EQ(ReadBytes(out + entries[index].name.c_str()), entries[index].bytes) << index;
+        }
+        zip.Close();
+        skZipIO profile;
+        profile.SetPassword(kPackagePassword);
+        ASSERT_TRUE(profile.OpenUnzip(scratch["p.qpk"]));
+        if (given)
+            profile.UseDirectory(directory);
+        EXPECT_TRUE(profile.ExtractEntry("dataf\\PROFILE.ini", out));
+        profile.CloseUnzip();
+        EXPECT_EQ(ReadBytes(out + "DataF\\profile.ini"), "[All]");
+    }
 }
 
 // A name that leads to a file that exists fails the entry and leaves that file as it was: a file that
