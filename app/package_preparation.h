@@ -1,7 +1,7 @@
 #pragma once
 // The package's directory walked, and the data profile extracted, on a thread of their own: the walk
 // of a package of 100,000 entries takes as long as the OpenGL probe, and both run at once.
-#include "archive/entry_extraction.h"
+#include "archive/extraction_failure.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
 

@@ -1,51 +1,12 @@
 #pragma once
-// One entry of a package written to disk: the check of its name, the record of why it failed, and
-// the routine both skZipIO and skZipIOEx extract with.
+// One entry of a package written to disk: the routine both skZipIO and skZipIOEx extract with.
 #include "archive/entry_copy.h"
 #include "archive/entry_names.h"
+#include "archive/extraction_failure.h"
 #include "framework/cstring.h"
 
 #include <windows.h>
 #include <unzip.h>
-
-// Why an extraction did not reach the disk whole: the step that failed, the entry at fault and the error
-// the system or the zip library gave. Plain data, so that an extraction thread can hand it over without
-// allocating.
-enum class ExtractionStep {
-    None,
-    StartWorker,
-    OpenPackage,
-    ReadDirectory,
-    ReadRecord,
-    CheckName,
-    ClashingName,
-    MakeFolders,
-    MakeFile,
-    OpenData,
-    ReadData,
-    ShortData,
-    CheckCrc,
-    WriteData,
-};
-
-// Name: the code is a NameProblem.
-enum class ErrorSource { None, Win32, Zip, Name };
-
-struct ExtractionFailure {
-    ExtractionStep step = ExtractionStep::None;
-    ErrorSource source = ErrorSource::None;
-    long code = 0;
-    // The entry's name as the package records it (with "\" separators); empty when no entry is at fault.
-    char entry[kEntryNameBufferSize] = {};
-    // The earlier entry whose name names the same file or folder as `entry`'s; empty when none does.
-    char clashesWith[kEntryNameBufferSize] = {};
-};
-
-// A short English phrase for the step, for the failure log.
-const char* ExtractionStepText(ExtractionStep step);
-
-// The zip library's (or zlib's) name for one of its status codes; "unknown" for others.
-const char* ZipErrorText(long code);
 
 // How each archive class writes an entry's file. skZipIO replaces a file of the entry's name and stamps
 // the entry's recorded time on it (whatever the result, once the file exists). skZipIOEx fills a folder

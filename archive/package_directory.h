@@ -3,7 +3,7 @@
 // every record once, in order, up to where the directory ends whatever its entry count says, and every name
 // checked as Windows will read it, alone and beside the others. Both archive classes, the launcher and the
 // producer's checks all take it; the zip library then goes straight to each record by its position.
-#include "archive/entry_extraction.h"
+#include "archive/extraction_failure.h"
 #include "archive/entry_names.h"
 #include "archive/zip_end_records.h"
 

@@ -1,6 +1,6 @@
 #include "archive/reader_functions.h"
 
-#include "archive/entry_extraction.h"
+#include "archive/entry_names.h"
 
 #include <cstring>
 

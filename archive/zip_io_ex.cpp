@@ -15,14 +15,6 @@ struct skZipIOExState {
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
     std::shared_ptr<const PackageDirectory> directory;
     ExtractionFailure failure;
-    // Records why the current step failed; always false.
-    bool Fail(ExtractionStep step, ErrorSource source = ErrorSource::None, long code = 0)
-    {
-        failure.step = step;
-        failure.source = source;
-        failure.code = code;
-        return false;
-    }
     const PackageDirectory& Directory()
     {
         if (!directory)
@@ -73,21 +65,21 @@ bool skZipIOEx::ExtractIndex(int index, const char* folder)
     unzFile reader = state_->reader;
     state_->failure.entry[0] = '\0';
     if (index < 0 || !reader)
-        return state_->Fail(ExtractionStep::OpenPackage);
+        return Fail(state_->failure, ExtractionStep::OpenPackage);
     const PackageDirectory& directory = state_->Directory();
     const auto number = static_cast<std::size_t>(index);
     if (number >= directory.records.size()) {
         const bool unreadable
             = number == directory.records.size() && directory.end == DirectoryEnd::UnreadableRecord;
-        return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip,
+        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip,
             unreadable ? directory.status : UNZ_END_OF_LIST_OF_FILE);
     }
     const DirectoryRecord& record = directory.records[number];
     if (record.status != UNZ_OK)
-        return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip, record.status);
+        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, record.status);
     const int status = unzGoToFilePos64(reader, &record.position);
     if (status != UNZ_OK)
-        return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip, status);
+        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, status);
     return ExtractReaderEntry(reader, state_->password, record.info, record.name, folder,
         EntryFileMode::CreateNew, state_->failure, state_->pipelinedFrom);
 }
@@ -98,10 +90,10 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
     CString name;
     state_->failure.entry[0] = '\0';
     if (!state_->reader)
-        return state_->Fail(ExtractionStep::OpenPackage);
+        return Fail(state_->failure, ExtractionStep::OpenPackage);
     const int recordStatus = ReadCurrentRecord(state_->reader, info, name);
     if (recordStatus != UNZ_OK)
-        return state_->Fail(ExtractionStep::ReadRecord, ErrorSource::Zip, recordStatus);
+        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, recordStatus);
     return ExtractReaderEntry(state_->reader, state_->password, info, name, folder, EntryFileMode::CreateNew,
         state_->failure, state_->pipelinedFrom);
 }

@@ -1,0 +1,78 @@
+#include "archive/extraction_failure.h"
+
+#include "archive/reader_functions.h"
+
+#include <unzip.h>
+
+bool Fail(ExtractionFailure& failure, ExtractionStep step, ErrorSource source, long code)
+{
+    failure.step = step;
+    failure.source = source;
+    failure.code = code;
+    return false;
+}
+
+const char* ExtractionStepText(ExtractionStep step)
+{
+    switch (step) {
+    case ExtractionStep::None:
+        return "extract the package";
+    case ExtractionStep::StartWorker:
+        return "start the extraction";
+    case ExtractionStep::OpenPackage:
+        return "open the package";
+    case ExtractionStep::ReadDirectory:
+        return "read the package's directory to its end";
+    case ExtractionStep::ReadRecord:
+        return "read the entry's directory record";
+    case ExtractionStep::CheckName:
+        return "accept the entry's name";
+    case ExtractionStep::ClashingName:
+        return "accept the entry's name beside the other entries'";
+    case ExtractionStep::MakeFolders:
+        return "make the entry's folders";
+    case ExtractionStep::MakeFile:
+        return "create the entry's file";
+    case ExtractionStep::OpenData:
+        return "open the entry's data";
+    case ExtractionStep::ReadData:
+        return "read the entry's data";
+    case ExtractionStep::ShortData:
+        return "read the entry's data to its recorded size";
+    case ExtractionStep::CheckCrc:
+        return "match the entry's CRC-32";
+    case ExtractionStep::WriteData:
+        return "write the entry's file";
+    }
+    return "unknown";
+}
+
+const char* ZipErrorText(long code)
+{
+    switch (code) {
+    case kNameOutsideCodePage:
+        return "name not in the system's code page";
+    case UNZ_END_OF_LIST_OF_FILE:
+        return "end of the list of entries";
+    case UNZ_PARAMERROR:
+        return "no current entry";
+    case UNZ_BADZIPFILE:
+        return "bad zip structure";
+    case UNZ_INTERNALERROR:
+        return "internal error";
+    case UNZ_CRCERROR:
+        return "CRC-32 mismatch";
+    case Z_ERRNO:
+        return "package read error";
+    case Z_STREAM_ERROR:
+        return "stream error";
+    case Z_DATA_ERROR:
+        return "data error (damaged, or encrypted with another password)";
+    case Z_MEM_ERROR:
+        return "out of memory";
+    case Z_BUF_ERROR:
+        return "buffer error";
+    default:
+        return "unknown";
+    }
+}
