@@ -40,8 +40,7 @@ void LaunchSequence::Run()
     if (ConfirmExtractionFolder() && PrepareExtractionFolder() && ExtractAndLaunch())
         CleanUp();
     // What ended runs left is gone before this run ends; the process's end would stop the deletion.
-    if (m_reclaim)
-        fw::WaitDispatchingMessages(m_reclaim.Get(), INFINITE);
+    m_reclaim.Wait();
 }
 
 void LaunchSequence::CleanUp()

@@ -4,12 +4,13 @@
 // progress dialog, starts the viewer and waits for it, and deletes the folder. Every failure the user
 // must know of is shown in a message box and ends the run.
 #include "app/failure_log.h"
-#include "app/leftover_reclaim.h"
 #include "app/package_preparation.h"
+#include "app/run_marker.h"
 #include "envcheck/opengl_probe.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
 #include "framework/winapp.h"
+#include "framework/worker.h"
 #include "ui/ofviewopen_dlg.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ private:
     // Exists from the start of the clean-up to the end of the run.
     fw::UniqueKernelHandle m_cleaningUp;
     // Deletes what ended runs left, beside this run.
-    fw::UniqueKernelHandle m_reclaim;
+    fw::Worker m_reclaim;
     // Held on the extraction folder until the clean-up.
     RunMarker m_marker;
     CString m_packagePath;

@@ -3,8 +3,10 @@
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
 #include "app/launch_paths.h"
+#include "app/run_marker.h"
 #include "framework/cstring.h"
 #include "framework/files.h"
+#include "framework/unique_handle.h"
 
 #include <windows.h>
 
@@ -12,19 +14,6 @@
 #include <utility>
 
 namespace {
-
-CString MarkerIn(CString folder)
-{
-    AppendSeparator(folder);
-    return folder + kRunMarkerName;
-}
-
-bool IsPlainFolder(const CString& path)
-{
-    const DWORD attributes = ::GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
 
 constexpr char kChosenFoldersKey[] = "Software\\OFViewOpen\\ChosenFolders";
 // Small leftovers are gone before the run goes on; a huge one does not hold its progress dialog up.
@@ -114,51 +103,15 @@ DWORD WINAPI ReclaimThreadProc(LPVOID parameter)
 
 } // namespace
 
-bool RunMarker::Create(const CString& folder)
-{
-    // Readers may look; no one may delete, rename or write it while this run holds it.
-    m_file.Reset(::CreateFileA(MarkerIn(folder), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-        CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
-    return m_file.IsValid();
-}
-
-bool DeleteRunFolder(FolderDeletion& deletion, const CString& folder, RunMarker* heldMarker)
-{
-    const bool restGone = deletion.ContentsBut(folder, kRunMarkerName);
-    if (heldMarker)
-        heldMarker->Release();
-    return restGone && deletion.Tree(folder);
-}
-
-bool CarriesRunMarker(const CString& folder)
-{
-    return ::GetFileAttributesA(MarkerIn(folder)) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool IsEndedRunFolder(const CString& folder)
-{
-    if (!IsPlainFolder(folder))
-        return false;
-    // Asking for delete access fails with a sharing violation while the owner holds the marker. The handle
-    // is opened on the marker itself, never on what a link would point at.
-    const fw::UniqueFileHandle marker(::CreateFileA(MarkerIn(folder), DELETE | FILE_READ_ATTRIBUTES, 0,
-        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!marker)
-        return false;
-    BY_HANDLE_FILE_INFORMATION info {};
-    return ::GetFileInformationByHandle(marker.Get(), &info)
-        && !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
-}
-
-fw::UniqueKernelHandle ReclaimLeftovers(const CString& temporaryFolder)
+fw::Worker ReclaimLeftovers(const CString& temporaryFolder)
 {
     auto work = std::make_unique<ReclaimWork>(ReclaimWork { temporaryFolder, RememberedChosenFolders() });
-    fw::UniqueKernelHandle worker(::CreateThread(nullptr, 0, ReclaimThreadProc, work.get(), 0, nullptr));
-    if (!worker)
+    fw::Worker worker(ReclaimThreadProc, work.get());
+    // Without a thread the leftovers wait for the next run: they never hold this one up.
+    if (!worker.Started())
         return {};
     work.release();
-    if (::WaitForSingleObject(worker.Get(), kForegroundWaitMs) == WAIT_OBJECT_0)
-        return {};
+    worker.Wait(kForegroundWaitMs);
     return worker;
 }
 

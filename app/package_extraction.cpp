@@ -2,8 +2,7 @@
 
 #include "archive/package_directory.h"
 #include "archive/zip_io_ex.h"
-#include "framework/message_pump.h"
-#include "framework/unique_handle.h"
+#include "framework/worker.h"
 
 #include <commctrl.h>
 #include <omp.h>
@@ -56,14 +55,6 @@ void RecordFailure(ExtractionJob& job, int number, const ExtractionFailure& fail
     ::InterlockedIncrement(&job.failed);
 }
 
-// The job is complete before the thread exists, so it starts running at once: a thread made suspended
-// whose resumption failed would stay behind, holding the job.
-bool StartWorker(ExtractionJob& job, fw::UniqueKernelHandle& worker)
-{
-    worker.Reset(::CreateThread(nullptr, 0, ExtractionThreadProc, &job, 0, nullptr));
-    return worker.IsValid();
-}
-
 } // namespace
 
 int CheckPackageDirectory(const CString& packagePath, const CString& destination, ExtractionFailure& failure,
@@ -114,15 +105,12 @@ DWORD WINAPI ExtractionThreadProc(LPVOID parameter)
 
 bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress)
 {
-    fw::WaitEnd end = fw::WaitEnd::Timeout;
-    do {
-        // Wakes for a message (Cancel works at once), for the worker's end, or to move the bar.
-        end = fw::WaitForObjectOrMessage(worker, kRefreshMilliseconds);
-        fw::DispatchQueuedMessages(fw::kAllQueuedMessages, false);
+    // Wakes for a message (Cancel works at once), for the worker's end, or to move the bar.
+    const auto moveBar = [&job, progress] {
         if (progress)
             ::SendMessageA(progress, PBM_SETPOS, static_cast<WPARAM>(job.processed), 0);
-    } while (end != fw::WaitEnd::Object && end != fw::WaitEnd::Failed);
-    if (end == fw::WaitEnd::Object)
+    };
+    if (fw::WaitForThreadEnd(worker, INFINITE, { kRefreshMilliseconds, moveBar }) == fw::WaitEnd::Object)
         return true;
     // The worker may still write: no entry more is begun, and no one may rely on what it left.
     RecordFailure(
@@ -134,13 +122,15 @@ ExtractionEnd ExtractBehindProgress(HWND progressBar, ExtractionJob& job)
 {
     if (progressBar)
         ::SendMessageA(progressBar, PBM_SETRANGE32, 0, job.total);
-    fw::UniqueKernelHandle worker;
-    if (!StartWorker(job, worker)) {
+    // The job is complete before the thread exists, so it starts running at once: a thread made suspended
+    // whose resumption failed would stay behind, holding the job.
+    fw::Worker worker(ExtractionThreadProc, &job);
+    if (!worker.Started()) {
         job.firstFailure
-            = { ExtractionStep::StartWorker, ErrorSource::Win32, static_cast<long>(::GetLastError()) };
+            = { ExtractionStep::StartWorker, ErrorSource::Win32, static_cast<long>(worker.StartError()) };
         return ExtractionEnd::NotWhole;
     }
-    if (!FollowExtraction(worker.Get(), job, progressBar))
+    if (!FollowExtraction(worker.Thread(), job, progressBar))
         return ExtractionEnd::WorkerMayRun;
     return job.failed == 0 && job.processed == job.total ? ExtractionEnd::Whole : ExtractionEnd::NotWhole;
 }

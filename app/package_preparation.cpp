@@ -2,32 +2,19 @@
 
 #include "app/environment_check.h"
 #include "app/package_extraction.h"
-#include "framework/message_pump.h"
 
 PackagePreparation::PackagePreparation(
     const CString& packagePath, const CString& destination, bool withProfile)
     : m_packagePath(packagePath)
     , m_destination(destination)
     , m_withProfile(withProfile)
-    , m_thread(::CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr))
+    , m_worker(ThreadProc, this)
 {
-}
-
-PackagePreparation::~PackagePreparation()
-{
-    if (m_thread)
-        ::WaitForSingleObject(m_thread.Get(), INFINITE);
 }
 
 const PreparedPackage& PackagePreparation::Wait()
 {
-    if (m_thread) {
-        if (fw::WaitDispatchingMessages(m_thread.Get(), INFINITE) != fw::WaitEnd::Object)
-            ::WaitForSingleObject(m_thread.Get(), INFINITE);
-        m_thread.Reset();
-    }
-    if (!m_prepared)
-        Prepare();
+    m_worker.Wait();
     return m_result;
 }
 
@@ -39,7 +26,6 @@ DWORD WINAPI PackagePreparation::ThreadProc(LPVOID parameter)
 
 void PackagePreparation::Prepare() noexcept
 {
-    m_prepared = true;
     try {
         m_result.entryCount = CheckPackageDirectory(
             m_packagePath, m_destination, m_result.directoryFailure, &m_result.directory);

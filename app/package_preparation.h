@@ -3,7 +3,7 @@
 // of a package of 100,000 entries takes as long as the OpenGL probe, and both run at once.
 #include "archive/extraction_failure.h"
 #include "framework/cstring.h"
-#include "framework/unique_handle.h"
+#include "framework/worker.h"
 
 #include <windows.h>
 
@@ -26,8 +26,6 @@ public:
     // Starts the walk of the package's whole directory and then, when it is a tree and withProfile, the
     // extraction of the data profile below destination (which ends in a backslash).
     PackagePreparation(const CString& packagePath, const CString& destination, bool withProfile);
-    // Waits for the thread: it writes below the extraction folder.
-    ~PackagePreparation();
     PackagePreparation(const PackagePreparation&) = delete;
     PackagePreparation& operator=(const PackagePreparation&) = delete;
 
@@ -43,6 +41,6 @@ private:
     const CString m_destination;
     const bool m_withProfile;
     PreparedPackage m_result;
-    bool m_prepared = false;
-    fw::UniqueKernelHandle m_thread;
+    // Last: it is waited for before the rest goes, for it writes below the extraction folder.
+    fw::Worker m_worker;
 };

@@ -2,8 +2,7 @@
 
 #include "app/folder_tree.h"
 #include "app/package_extraction.h"
-#include "framework/message_pump.h"
-#include "framework/unique_handle.h"
+#include "framework/worker.h"
 
 namespace {
 
@@ -31,11 +30,6 @@ CleanUpResult CleanUpRunFolder(const CString& folder, RunMarker& marker)
 {
     // The files go on as many threads as the extraction wrote them with.
     CleanUpWork work { folder, marker, FolderDeletion(ExtractionThreadCount()) };
-    const fw::UniqueKernelHandle worker(::CreateThread(nullptr, 0, CleanUpThreadProc, &work, 0, nullptr));
-    if (!worker)
-        CleanUpThreadProc(&work);
-    // The work lives on this stack: without the messages, the wait must still see the thread end.
-    else if (fw::WaitDispatchingMessages(worker.Get(), INFINITE) != fw::WaitEnd::Object)
-        ::WaitForSingleObject(worker.Get(), INFINITE);
+    fw::Worker(CleanUpThreadProc, &work).Wait();
     return { work.deleted, work.deletion.FirstKept(), work.deletion.FirstKeptError() };
 }

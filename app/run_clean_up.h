@@ -1,7 +1,7 @@
 #pragma once
 // The end of a run: its extraction folder deleted, marker last, while the launcher's windows keep
 // answering.
-#include "app/leftover_reclaim.h"
+#include "app/run_marker.h"
 #include "framework/cstring.h"
 
 #include <windows.h>

@@ -12,8 +12,6 @@
 
 namespace {
 
-// One thread alone copies in the blocks the extraction has always used.
-constexpr std::size_t kCopyBlock = 65536;
 // A pipeline's blocks: large enough that handing one over costs nothing beside its work, few enough
 // that a pipeline holds about 2 MB.
 constexpr std::size_t kPipelineBlock = 256 * 1024;

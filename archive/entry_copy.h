@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 
+// The block a copy on one thread reads and writes in, and the writer reads its sources in.
+inline constexpr unsigned kCopyBlock = 65536;
+
 enum class EntryCopy { NotOpened, Complete, ReadFailed, WriteFailed, CrcMismatch };
 
 // Hands plain bytes on; false when they could not be written. A pipelined copy calls it on a thread of

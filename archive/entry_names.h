@@ -23,11 +23,6 @@ enum class NameProblem {
 // `storedLength` is the length the archive gives for it.
 NameProblem CheckEntryName(const char* name, unsigned long storedLength);
 
-inline bool IsSafeEntryName(const char* name, unsigned long storedLength)
-{
-    return CheckEntryName(name, storedLength) == NameProblem::None;
-}
-
 // Whether the entry's path below folder (which ends with "\"), for a name CheckEntryName accepted, can be
 // named by the narrow calls that write, read and delete it, and by the viewer: the file's path shorter
 // than MAX_PATH, and each of its folders' shorter than MAX_PATH - 12, which leaves room for a short name in

@@ -1,15 +1,14 @@
 #include "archive/path_functions.h"
 
+#include "archive/block_crc.h"
 #include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
 #include <windows.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -126,25 +125,21 @@ void NarrowCommonFolder(CString& accumulated, const char* path)
 
 int ComputeFileCrc(const char* path, std::uint32_t& crc)
 {
-    constexpr std::size_t kBlock = 16384;
     crc = 0;
     const fw::UniqueStdFile file(std::fopen(path, "rb"));
     if (!file)
         return -1;
-    std::vector<unsigned char> buffer(kBlock);
-    uLong running = crc32(0L, Z_NULL, 0);
-    int result = 0;
-    for (;;) {
-        const std::size_t read = std::fread(buffer.data(), 1, kBlock, file.Get());
-        if (read < kBlock && !std::feof(file.Get())) {
+    bool failed = false;
+    crc = BlockCrc([&](unsigned char* data, std::size_t size) -> std::size_t {
+        // What a failed read gave still counts; nothing is read after it.
+        if (failed)
+            return 0;
+        const std::size_t read = std::fread(data, 1, size, file.Get());
+        if (read < size && !std::feof(file.Get())) {
             std::printf("error in reading %s\n", path);
-            result = -1;
+            failed = true;
         }
-        if (read > 0)
-            running = crc32(running, buffer.data(), static_cast<uInt>(read));
-        if (result == -1 || read == 0)
-            break;
-    }
-    crc = static_cast<std::uint32_t>(running);
-    return result;
+        return read;
+    });
+    return failed ? -1 : 0;
 }

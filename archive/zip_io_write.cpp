@@ -1,5 +1,7 @@
 #include "archive/zip64_sizes.h"
 
+#include "archive/block_crc.h"
+#include "archive/entry_copy.h"
 #include "archive/path_functions.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_state.h"
@@ -140,18 +142,15 @@ bool skZipIO::AddFolderEntry(const char* folder)
 // skZipIO write side: one entry at a time, its name and its time.
 namespace {
 
-constexpr unsigned kCopyBlock = 65536;
-
 // CRC-32 of what is left of `source`, which is then rewound to where it was.
 std::uint32_t StreamCrc(CFile& source)
 {
     const ULONGLONG start = source.GetPosition();
-    std::vector<unsigned char> buffer(kCopyBlock);
-    uLong crc = crc32(0L, Z_NULL, 0);
-    for (unsigned read; (read = source.Read(buffer.data(), kCopyBlock)) != 0;)
-        crc = crc32(crc, buffer.data(), read);
+    const std::uint32_t crc = BlockCrc([&source](unsigned char* data, std::size_t size) -> std::size_t {
+        return source.Read(data, static_cast<unsigned>(size));
+    });
     source.Seek(static_cast<LONGLONG>(start), CFile::begin);
-    return static_cast<std::uint32_t>(crc);
+    return crc;
 }
 
 std::uint64_t BytesLeft(const CFile& source)

@@ -1,5 +1,7 @@
 #include "framework/message_pump.h"
 
+#include <algorithm>
+
 namespace fw {
 
 int DispatchQueuedMessages(int limit, bool translate)
@@ -30,7 +32,7 @@ WaitEnd WaitForObjectOrMessage(HANDLE object, DWORD timeoutMs)
     }
 }
 
-WaitEnd WaitDispatchingMessages(HANDLE object, DWORD timeoutMs)
+WaitEnd WaitDispatchingMessages(HANDLE object, DWORD timeoutMs, const WaitTick& tick)
 {
     const ULONGLONG start = ::GetTickCount64();
     for (;;) {
@@ -38,10 +40,15 @@ WaitEnd WaitDispatchingMessages(HANDLE object, DWORD timeoutMs)
         const DWORD left = timeoutMs == INFINITE ? INFINITE
             : waited >= timeoutMs                ? 0
                                                  : static_cast<DWORD>(timeoutMs - waited);
-        const WaitEnd end = WaitForObjectOrMessage(object, left);
-        if (end != WaitEnd::Message)
+        const WaitEnd end = WaitForObjectOrMessage(object, std::min(left, tick.intervalMs));
+        // A ticking wait drains and ticks on its last wake too: what the tick shows is then final.
+        if (end == WaitEnd::Message || tick.call)
+            DispatchQueuedMessages(kAllQueuedMessages, false);
+        if (tick.call)
+            tick.call();
+        if (end == WaitEnd::Object || end == WaitEnd::Failed
+            || (end == WaitEnd::Timeout && left <= tick.intervalMs))
             return end;
-        DispatchQueuedMessages(kAllQueuedMessages, false);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <functional>
 
 namespace fw {
 
@@ -18,9 +19,17 @@ enum class WaitEnd { Object, Message, Timeout, Failed };
 // messages already queued but not yet taken count as well.
 WaitEnd WaitForObjectOrMessage(HANDLE object, DWORD timeoutMs);
 
+// What a wait that answers messages also does at least every intervalMs (a progress bar following a
+// count, say); without a call, nothing.
+struct WaitTick {
+    DWORD intervalMs = INFINITE;
+    std::function<void()> call;
+};
+
 // Waits at most `timeoutMs` (INFINITE: without a limit) for `object`, dispatching this thread's messages
-// (untranslated) as they arrive, so that its windows keep answering however long the wait. Object,
-// Timeout, or Failed when the object cannot be waited on.
-WaitEnd WaitDispatchingMessages(HANDLE object, DWORD timeoutMs);
+// (untranslated) as they arrive, so that its windows keep answering however long the wait. A tick comes
+// after every wake, the last one included, so that what it shows is final. Object, Timeout, or Failed
+// when the object cannot be waited on.
+WaitEnd WaitDispatchingMessages(HANDLE object, DWORD timeoutMs, const WaitTick& tick = {});
 
 } // namespace fw

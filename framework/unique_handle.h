@@ -38,10 +38,14 @@ public:
     explicit operator bool() const { return IsValid(); }
 
     Type Release() { return std::exchange(h_, Traits::Invalid()); }
+    // Keeps the thread's last error: callers read it right after Reset(Create...()).
     void Reset(Type h = Traits::Invalid())
     {
-        if (IsValid())
+        if (IsValid()) {
+            const DWORD error = ::GetLastError();
             Traits::Close(h_);
+            ::SetLastError(error);
+        }
         h_ = h;
     }
 

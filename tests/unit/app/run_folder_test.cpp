@@ -2,7 +2,7 @@
 // (and so the folder's claim to be reclaimed) until the hold is gone.
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
-#include "app/leftover_reclaim.h"
+#include "app/run_marker.h"
 #include "tests/support/scratch_folder.h"
 
 #include "framework/unique_handle.h"

@@ -1,0 +1,69 @@
+#include "framework/worker.h"
+
+#include <utility>
+
+namespace fw {
+
+WaitEnd WaitForThreadEnd(HANDLE thread, DWORD timeoutMs, const WaitTick& tick)
+{
+    const WaitEnd end = WaitDispatchingMessages(thread, timeoutMs, tick);
+    if (end != WaitEnd::Failed)
+        return end;
+    switch (::WaitForSingleObject(thread, timeoutMs)) {
+    case WAIT_OBJECT_0:
+        return WaitEnd::Object;
+    case WAIT_TIMEOUT:
+        return WaitEnd::Timeout;
+    default:
+        return WaitEnd::Failed;
+    }
+}
+
+Worker::Worker(LPTHREAD_START_ROUTINE routine, LPVOID parameter)
+    : m_thread(::CreateThread(nullptr, 0, routine, parameter, 0, nullptr))
+    , m_parameter(parameter)
+{
+    m_started = m_thread.IsValid();
+    if (m_started)
+        return;
+    m_startError = ::GetLastError();
+    m_inlineRoutine = routine;
+}
+
+Worker::~Worker()
+{
+    if (m_thread)
+        ::WaitForSingleObject(m_thread.Get(), INFINITE);
+}
+
+Worker::Worker(Worker&& other) noexcept { Swap(other); }
+
+Worker& Worker::operator=(Worker&& other) noexcept
+{
+    // The thread this worker had is waited for as the temporary goes.
+    Worker(std::move(other)).Swap(*this);
+    return *this;
+}
+
+void Worker::Swap(Worker& other) noexcept
+{
+    std::swap(m_thread, other.m_thread);
+    std::swap(m_inlineRoutine, other.m_inlineRoutine);
+    std::swap(m_parameter, other.m_parameter);
+    std::swap(m_started, other.m_started);
+    std::swap(m_startError, other.m_startError);
+}
+
+WaitEnd Worker::Wait(DWORD timeoutMs, const WaitTick& tick)
+{
+    if (const LPTHREAD_START_ROUTINE routine = std::exchange(m_inlineRoutine, nullptr))
+        routine(m_parameter);
+    if (!m_thread)
+        return WaitEnd::Object;
+    const WaitEnd end = WaitForThreadEnd(m_thread.Get(), timeoutMs, tick);
+    if (end == WaitEnd::Object)
+        m_thread.Reset();
+    return end;
+}
+
+} // namespace fw

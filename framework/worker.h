@@ -1,0 +1,52 @@
+#pragma once
+// Work started on a thread of its own while this thread goes on, and waited for with this thread's
+// windows answering.
+#include "framework/message_pump.h"
+#include "framework/unique_handle.h"
+
+#include <windows.h>
+
+namespace fw {
+
+// Waits at most `timeoutMs` for `thread` to end, answering this thread's messages and ticking as
+// WaitDispatchingMessages does. Should that wait fail, it waits once more without them: what a thread
+// works on usually lives with its caller. Failed only when neither sees the end: the thread may still run,
+// and GetLastError says why.
+WaitEnd WaitForThreadEnd(HANDLE thread, DWORD timeoutMs = INFINITE, const WaitTick& tick = {});
+
+// Owns a thread that runs `routine(parameter)`; the routine catches what it throws.
+class Worker {
+public:
+    // Nothing to run, nothing to wait for.
+    Worker() = default;
+    // Starts the routine on a thread of its own. When none can be had, the routine is kept for Wait to run
+    // on the caller's thread, unless the caller leaves the work undone.
+    Worker(LPTHREAD_START_ROUTINE routine, LPVOID parameter);
+    // Waits for the thread, without messages: its routine may use what its owner is about to free.
+    ~Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+    Worker(Worker&& other) noexcept;
+    Worker& operator=(Worker&& other) noexcept;
+
+    // False when no thread could be started; StartError then gives the system's reason.
+    bool Started() const { return m_started; }
+    DWORD StartError() const { return m_startError; }
+    // The running thread; null once it has been seen to end, and when none was started.
+    HANDLE Thread() const { return m_thread.Get(); }
+
+    // Waits for the thread as WaitForThreadEnd does; a routine that has no thread runs here, once.
+    WaitEnd Wait(DWORD timeoutMs = INFINITE, const WaitTick& tick = {});
+
+private:
+    void Swap(Worker& other) noexcept;
+
+    UniqueKernelHandle m_thread;
+    // Set while the routine waits to be run on the caller's thread.
+    LPTHREAD_START_ROUTINE m_inlineRoutine = nullptr;
+    LPVOID m_parameter = nullptr;
+    bool m_started = false;
+    DWORD m_startError = ERROR_SUCCESS;
+};
+
+} // namespace fw
