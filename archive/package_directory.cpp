@@ -126,6 +126,9 @@ DirectoryEnd WalkRecords(const std::vector<unsigned char>& bytes, const Director
     // An empty directory: its first record would be the end record.
     if (bytes.empty())
         return DirectoryEnd::UnreadableRecord;
+    // No more records than the bytes hold: a count that lies costs no memory.
+    records.reserve(
+        static_cast<std::size_t>(std::min<std::uint64_t>(extent.count, bytes.size() / kCentralRecordSize)));
     for (std::size_t at = 0;;) {
         DirectoryRecord record;
         const char* storedName = nullptr;
