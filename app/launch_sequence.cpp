@@ -229,11 +229,11 @@ bool LaunchSequence::ExtractAndLaunch()
         ::DeleteFileA(package.profilePath);
     ExtractionJob job { 0, 0, package.entryCount, m_packagePath, m_destination, &m_progress.m_bCancel,
         kPackagePassword };
-    job.directory = std::move(package.directory);
+    job.positions = std::move(package.positions);
     const ExtractionEnd extraction = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
     // The viewer runs beside whatever memory the launcher holds meanwhile.
     if (extraction != ExtractionEnd::WorkerMayRun)
-        job.directory.reset();
+        job.positions.reset();
     // The viewer never runs on a partial or damaged tree, and the folder is never deleted under a worker
     // that may still write into it: the process's end stops the worker, and the next run reclaims it.
     if (extraction == ExtractionEnd::WorkerMayRun) {

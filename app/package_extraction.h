@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <memory>
 
+#include <unzip.h>
+
+#include <vector>
+
 struct PackageDirectory;
 
 // The block the launcher hands to the extraction worker. The launcher writes every field before the
@@ -34,8 +38,8 @@ struct ExtractionJob {
     ExtractionFailure firstFailure = {};
     // Entries of this recorded size and more are copied on several threads each.
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
-    // The package's directory as the count read it; when null, each thread reads it once.
-    std::shared_ptr<const PackageDirectory> directory = nullptr;
+    // Where the entries' records lie, as the count read them; when null, each thread reads them once.
+    std::shared_ptr<const std::vector<unz64_file_pos>> positions = nullptr;
 };
 
 // The package's entries, counted by one walk of its whole directory, when every name there can become a

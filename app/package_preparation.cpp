@@ -2,6 +2,7 @@
 
 #include "app/environment_check.h"
 #include "app/package_extraction.h"
+#include "archive/package_directory.h"
 
 PackagePreparation::PackagePreparation(
     const CString& packagePath, const CString& destination, bool withProfile)
@@ -27,11 +28,14 @@ DWORD WINAPI PackagePreparation::ThreadProc(LPVOID parameter)
 void PackagePreparation::Prepare() noexcept
 {
     try {
-        m_result.entryCount = CheckPackageDirectory(
-            m_packagePath, m_destination, m_result.directoryFailure, &m_result.directory);
+        std::shared_ptr<const PackageDirectory> directory;
+        m_result.entryCount
+            = CheckPackageDirectory(m_packagePath, m_destination, m_result.directoryFailure, &directory);
         // A package that cannot become a Windows tree gets nothing extracted, its data profile included.
         if (m_withProfile && m_result.entryCount != 0)
-            m_result.profilePath = ExtractProfile(m_packagePath, m_destination, m_result.directory);
+            m_result.profilePath = ExtractProfile(m_packagePath, m_destination, directory);
+        if (directory)
+            m_result.positions = std::make_shared<const RecordPositions>(directory->Positions());
     } catch (...) {
         // A package too big to walk in this memory is not extracted.
         m_result = {};

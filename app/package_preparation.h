@@ -7,16 +7,18 @@
 
 #include <windows.h>
 
-#include <memory>
+#include <unzip.h>
 
-struct PackageDirectory;
+#include <memory>
+#include <vector>
 
 struct PreparedPackage {
     // The package's entries, once its directory proved to make a Windows tree; else 0, and the reason.
     int entryCount = 0;
     ExtractionFailure directoryFailure;
-    // The directory read for it, which the extraction goes by; null when it is no tree.
-    std::shared_ptr<const PackageDirectory> directory;
+    // Where its records lie, which the extraction goes by; null when it is no tree. The rest of the
+    // directory is let go: the extraction needs the memory more.
+    std::shared_ptr<const std::vector<unz64_file_pos>> positions;
     // Where the data profile was extracted to, when asked for and the directory is a tree; else empty.
     CString profilePath;
 };

@@ -199,6 +199,15 @@ int PackageDirectory::CountedRecords() const
     return end == DirectoryEnd::UnreadableRecord && records != 0 ? records + 1 : records;
 }
 
+RecordPositions PackageDirectory::Positions() const
+{
+    RecordPositions positions;
+    positions.reserve(records.size());
+    for (const DirectoryRecord& record : records)
+        positions.push_back(record.position);
+    return positions;
+}
+
 bool PackageDirectory::FirstProblem(ExtractionFailure& failure) const
 {
     failure = {};

@@ -38,6 +38,9 @@ struct DirectoryRecord {
     bool IsSound() const { return status == UNZ_OK && nameProblem == NameProblem::None && clashesWith < 0; }
 };
 
+// Where each record lies, in order: what the extraction keeps of the directory once it is checked.
+using RecordPositions = std::vector<unz64_file_pos>;
+
 enum class DirectoryEnd {
     Whole, // every record read, up to where the directory ends
     NotOpened, // no reader, or no end record
@@ -55,6 +58,7 @@ struct PackageDirectory {
     // Records counted as skZipIO and skZipIOEx count them: a record that cannot be read counts, and ends
     // the count.
     int CountedRecords() const;
+    RecordPositions Positions() const;
     // The first thing that keeps the package from becoming a Windows tree, in record order, as the failure
     // log gives it; false when there is none. A directory without records is one.
     bool FirstProblem(ExtractionFailure& failure) const;

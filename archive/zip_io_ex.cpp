@@ -13,13 +13,18 @@ struct skZipIOExState {
     CString packagePath;
     CString password;
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
-    std::shared_ptr<const PackageDirectory> directory;
+    std::shared_ptr<const RecordPositions> positions;
+    // The records counted when this object read the directory itself.
+    int counted = 0;
     ExtractionFailure failure;
-    const PackageDirectory& Directory()
+    const RecordPositions& Positions()
     {
-        if (!directory)
-            directory = std::make_shared<const PackageDirectory>(ReadPackageDirectory(packagePath));
-        return *directory;
+        if (!positions) {
+            const PackageDirectory directory = ReadPackageDirectory(packagePath);
+            counted = directory.CountedRecords();
+            positions = std::make_shared<const RecordPositions>(directory.Positions());
+        }
+        return *positions;
     }
 };
 
@@ -38,9 +43,10 @@ void skZipIOEx::SetPassword(const char* password) { state_->password = password;
 
 void skZipIOEx::SetPipelinedFrom(std::uint64_t size) { state_->pipelinedFrom = size; }
 
-void skZipIOEx::SetDirectory(std::shared_ptr<const PackageDirectory> directory)
+void skZipIOEx::SetRecordPositions(std::shared_ptr<const RecordPositions> positions)
 {
-    state_->directory = std::move(directory);
+    state_->positions = std::move(positions);
+    state_->counted = state_->positions ? static_cast<int>(state_->positions->size()) : 0;
 }
 
 bool skZipIOEx::Open(const char* packagePath)
@@ -51,7 +57,13 @@ bool skZipIOEx::Open(const char* packagePath)
     return state_->reader != nullptr;
 }
 
-int skZipIOEx::GetEntryCount() { return state_->reader ? state_->Directory().CountedRecords() : 0; }
+int skZipIOEx::GetEntryCount()
+{
+    if (!state_->reader)
+        return 0;
+    state_->Positions();
+    return state_->counted;
+}
 
 void skZipIOEx::Close()
 {
@@ -66,22 +78,13 @@ bool skZipIOEx::ExtractIndex(int index, const char* folder)
     state_->failure.entry[0] = '\0';
     if (index < 0 || !reader)
         return Fail(state_->failure, ExtractionStep::OpenPackage);
-    const PackageDirectory& directory = state_->Directory();
-    const auto number = static_cast<std::size_t>(index);
-    if (number >= directory.records.size()) {
-        const bool unreadable
-            = number == directory.records.size() && directory.end == DirectoryEnd::UnreadableRecord;
-        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip,
-            unreadable ? directory.status : UNZ_END_OF_LIST_OF_FILE);
-    }
-    const DirectoryRecord& record = directory.records[number];
-    if (record.status != UNZ_OK)
-        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, record.status);
-    const int status = unzGoToFilePos64(reader, &record.position);
+    const RecordPositions& positions = state_->Positions();
+    if (static_cast<std::size_t>(index) >= positions.size())
+        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, UNZ_END_OF_LIST_OF_FILE);
+    const int status = unzGoToFilePos64(reader, &positions[static_cast<std::size_t>(index)]);
     if (status != UNZ_OK)
         return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, status);
-    return ExtractReaderEntry(reader, state_->password, record.info, record.name, folder,
-        EntryFileMode::CreateNew, state_->failure, state_->pipelinedFrom);
+    return ExtractCurrent(folder);
 }
 
 bool skZipIOEx::ExtractCurrent(const char* folder)

@@ -1,13 +1,15 @@
 #pragma once
 // skZipIOEx: counts a package's entries and extracts one entry by its number, going straight to its
 // record. Each thread of the parallel extraction has an object of its own, so no reader is ever shared
-// between threads; the package's directory, read once, is.
+// between threads; where the records lie, read once, is.
 #include "archive/entry_extraction.h"
+
+#include <unzip.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-struct PackageDirectory;
 struct skZipIOExState;
 
 class skZipIOEx {
@@ -22,9 +24,9 @@ public:
     // Entries of this recorded size and more are copied on several threads (kPipelinedEntrySize unless
     // set).
     void SetPipelinedFrom(std::uint64_t size);
-    // The directory of the package Open opens, read before: it is then not read again. Unless given, it
-    // is read once, when first needed.
-    void SetDirectory(std::shared_ptr<const PackageDirectory> directory);
+    // Where the records of the package Open opens lie, read before: its directory is then not read again.
+    // Unless given, it is read once, when first needed.
+    void SetRecordPositions(std::shared_ptr<const std::vector<unz64_file_pos>> positions);
     bool Open(const char* packagePath);
     // 0 when the package has no reachable entry.
     int GetEntryCount();

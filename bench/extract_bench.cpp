@@ -4,6 +4,7 @@
 // comparison). Prints the entries, the wall time and the main thread's share of one core meanwhile.
 #include "app/launch_paths.h"
 #include "app/package_extraction.h"
+#include "archive/package_directory.h"
 #include "bench/bench_clock.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
     ::SendMessageA(progress.Get(), PBM_SETRANGE32, 0, total);
     volatile LONG cancel = 0;
     ExtractionJob job { 0, 0, total, package, destination, &cancel, kPackagePassword };
-    job.directory = directory;
+    job.positions = std::make_shared<const RecordPositions>(directory->Positions());
     DWORD id = 0;
     const fw::UniqueKernelHandle thread(
         ::CreateThread(nullptr, 0, ExtractionThreadProc, &job, CREATE_SUSPENDED, &id));

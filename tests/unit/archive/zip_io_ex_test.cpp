@@ -60,7 +60,7 @@ TEST(ExtractIndex, ReachesTheEntriesOfAnArchiveBehindOtherBytes)
         skZipIOEx zip;
         zip.SetPassword(kPackagePassword);
         if (given)
-            zip.SetDirectory(directory);
+            zip.SetRecordPositions(std::make_shared<const RecordPositions>(directory->Positions()));
         ASSERT_TRUE(zip.Open(scratch["p.qpk"]));
         EXPECT_EQ(zip.GetEntryCount(), 3);
         for (const int index : { 2, 0 }) {
