@@ -3,10 +3,10 @@
 #include "archive/block_ring.h"
 #include "archive/entry_decoder.h"
 
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -18,8 +18,8 @@ constexpr std::size_t kPipelineBlock = 256 * 1024;
 constexpr std::size_t kPipelineBlocks = 4;
 
 // The reader's current entry opened for its packed bytes: decrypted by the zip library, not inflated, no
-// CRC-32 checked (the decoder does both, on one thread or in a pipeline alike). Every entry is decrypted
-// whatever its flag says, as the zip library's own read does.
+// CRC-32 checked (the decoder does both). Every entry is decrypted whatever its flag says, as the zip
+// library's own read does.
 class PackedEntryReader {
 public:
     PackedEntryReader(unzFile reader, const char* password)
@@ -51,11 +51,6 @@ private:
     int status_;
 };
 
-std::size_t BlockFor(std::uint64_t recordedSize)
-{
-    return static_cast<std::size_t>(std::clamp<std::uint64_t>(recordedSize, 1, kCopyBlock));
-}
-
 EntryCopy Verdict(const EntryDecoder& decoder, int& status)
 {
     status = decoder.Error();
@@ -64,33 +59,39 @@ EntryCopy Verdict(const EntryDecoder& decoder, int& status)
     return decoder.CrcMatches() ? EntryCopy::Complete : EntryCopy::CrcMismatch;
 }
 
-// One thread alone reads, decodes and writes in turn.
-EntryCopy CopyInTurn(PackedEntryReader& packed, EntryDecoder& decoder, const unz_file_info64& info,
-    const EntryWrite& write, int& status)
+// One thread alone: the zip library decrypts, inflates and checks the CRC-32 as it reads, at the least
+// cost per byte.
+EntryCopy CopyInTurn(
+    unzFile reader, const char* password, std::uint64_t size, const EntryWrite& write, int& status)
 {
-    // A small entry needs no more than its recorded sizes, which only bound the blocks.
-    const std::size_t packedSize = BlockFor(info.compressed_size);
-    const std::size_t plainSize = BlockFor(info.uncompressed_size);
-    const std::unique_ptr<unsigned char[]> packedBlock(new unsigned char[packedSize]);
-    const std::unique_ptr<unsigned char[]> plainBlock(new unsigned char[plainSize]);
-    while (!decoder.Done()) {
-        if (decoder.NeedsInput()) {
-            const int read = packed.Read(packedBlock.get(), packedSize);
-            if (read < 0) {
-                status = read;
-                return EntryCopy::ReadFailed;
-            }
-            if (read == 0)
-                decoder.EndOfInput();
-            else
-                decoder.SetInput(packedBlock.get(), static_cast<std::size_t>(read));
-            continue;
+    status
+        = password && *password ? unzOpenCurrentFilePassword(reader, password) : unzOpenCurrentFile(reader);
+    if (status != UNZ_OK)
+        return EntryCopy::NotOpened;
+    const std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
+    EntryCopy result = EntryCopy::Complete;
+    std::uint64_t copied = 0;
+    for (;;) {
+        const int read = unzReadCurrentFile(reader, buffer.get(), kCopyBlock);
+        if (read == 0) {
+            // A damaged stream may end early; the zip library then skips the CRC-32 check.
+            if (copied != size)
+                result = EntryCopy::ReadFailed;
+            break;
         }
-        const std::size_t made = decoder.Decode(plainBlock.get(), plainSize);
-        if (made != 0 && !write(reinterpret_cast<const char*>(plainBlock.get()), static_cast<unsigned>(made)))
-            return EntryCopy::WriteFailed;
+        if (read < 0) {
+            status = read;
+            result = EntryCopy::ReadFailed;
+            break;
+        }
+        if (!write(buffer.get(), static_cast<unsigned>(read))) {
+            result = EntryCopy::WriteFailed;
+            break;
+        }
+        copied += static_cast<std::uint64_t>(read);
     }
-    return Verdict(decoder, status);
+    const bool crcMatched = unzCloseCurrentFile(reader) != UNZ_CRCERROR;
+    return result == EntryCopy::Complete && !crcMatched ? EntryCopy::CrcMismatch : result;
 }
 
 // Reading and decrypting on one thread, inflating and the CRC-32 on the caller's, writing on a third.
@@ -245,21 +246,28 @@ private:
     std::thread writer_;
 };
 
-EntryCopy Copy(unzFile reader, const char* password, const unz_file_info64& info, const EntryWrite& write,
-    int& status, std::uint64_t pipelinedFrom)
+// None when the system gives no thread: then nothing has been read yet.
+std::optional<EntryCopy> CopyPipelined(
+    unzFile reader, const char* password, const unz_file_info64& info, const EntryWrite& write, int& status)
 {
     PackedEntryReader packed(reader, password);
     status = packed.OpenStatus();
     if (!packed.Opened())
         return EntryCopy::NotOpened;
     EntryDecoder decoder(packed.Method(), info.uncompressed_size, static_cast<std::uint32_t>(info.crc));
-    if (info.uncompressed_size >= pipelinedFrom) {
-        // Without a thread nothing has been read yet, and the copy runs in turn.
-        EntryPipeline pipeline(packed, write);
-        if (pipeline.Start())
-            return pipeline.Run(decoder, status);
-    }
-    return CopyInTurn(packed, decoder, info, write, status);
+    EntryPipeline pipeline(packed, write);
+    if (!pipeline.Start())
+        return std::nullopt;
+    return pipeline.Run(decoder, status);
+}
+
+EntryCopy Copy(unzFile reader, const char* password, const unz_file_info64& info, const EntryWrite& write,
+    int& status, std::uint64_t pipelinedFrom)
+{
+    if (info.uncompressed_size >= pipelinedFrom)
+        if (const std::optional<EntryCopy> copy = CopyPipelined(reader, password, info, write, status))
+            return *copy;
+    return CopyInTurn(reader, password, info.uncompressed_size, write, status);
 }
 
 } // namespace

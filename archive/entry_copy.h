@@ -1,6 +1,6 @@
 #pragma once
 // One entry's data from an open reader to a writer: decrypted, inflated, checked against the size and
-// CRC-32 its directory record gives, by one decoder. One thread copies in turn; a big entry runs as a
+// CRC-32 its directory record gives. One thread copies as the zip library reads; a big entry runs as a
 // pipeline of three threads (the zip library reading and decrypting, zlib inflating with the CRC-32,
 // writing), so that one entry keeps more than one core busy.
 #include <unzip.h>
