@@ -3,26 +3,16 @@
 #include "framework/message_pump.h"
 #include "framework/unique_handle.h"
 
+#include "message_sender.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 namespace {
 
-struct Sender {
-    HWND window;
-    LRESULT answered = 0;
-};
-
-// Sends WM_NULL to the window and ends: the thread's end is what the test waits for.
-DWORD WINAPI SendAndEnd(LPVOID parameter)
-{
-    constexpr UINT kAnswerMs = 5000;
-    Sender& sender = *static_cast<Sender*>(parameter);
-    DWORD_PTR result = 0;
-    sender.answered = ::SendMessageTimeoutA(sender.window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerMs, &result);
-    return 0;
-}
+using framework_test::SendAndEnd;
+using framework_test::Sender;
 
 TEST(WaitDispatchingMessages, AnswersMessagesSentWhileItWaits)
 {

@@ -1,26 +1,16 @@
 // Work on a thread of its own, waited for with this thread's windows answering.
 #include "framework/worker.h"
 
+#include "message_sender.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 namespace {
 
-struct Sender {
-    HWND window;
-    LRESULT answered = 0;
-};
-
-// Sends WM_NULL to a window of the waiting thread and ends.
-DWORD WINAPI SendAndEnd(LPVOID parameter)
-{
-    constexpr UINT kAnswerMs = 5000;
-    Sender& sender = *static_cast<Sender*>(parameter);
-    DWORD_PTR result = 0;
-    sender.answered = ::SendMessageTimeoutA(sender.window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerMs, &result);
-    return 0;
-}
+using framework_test::SendAndEnd;
+using framework_test::Sender;
 
 TEST(Worker, WaitAnswersWhatItsRoutineSends)
 {
