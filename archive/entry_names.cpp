@@ -1,10 +1,13 @@
 #include "archive/entry_names.h"
 
+#include "archive/bulk_memory.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -179,14 +182,24 @@ struct EntryNameTree::Claims {
         int number;
         bool folder;
     };
-    std::unordered_map<std::wstring, Claim> byPath;
+    // Declared first: the maps and their keys live in it.
+    BulkMemory memory;
+    std::pmr::unordered_map<std::wstring_view, Claim> byPath { &memory };
     // Per folder (by its path; empty for the extraction folder), the first entries named there by a part
     // shaped like a short name and by a part that gets one.
     struct ShortNames {
         int shortNamed = -1;
         int longNamed = -1;
     };
-    std::unordered_map<std::wstring, ShortNames> byFolder;
+    std::pmr::unordered_map<std::wstring_view, ShortNames> byFolder { &memory };
+
+    // A copy of `text` that lives as long as the tree.
+    std::wstring_view Keep(std::wstring_view text)
+    {
+        auto* kept = static_cast<wchar_t*>(memory.allocate(text.size() * sizeof(wchar_t), alignof(wchar_t)));
+        std::copy(text.begin(), text.end(), kept);
+        return { kept, text.size() };
+    }
 
     void AddPart(const std::wstring& key, std::size_t start, std::size_t end, int number)
     {
@@ -194,17 +207,24 @@ struct EntryNameTree::Claims {
         const bool shortNamed = IsShortNameShaped(part);
         if (!shortNamed && !GetsShortName(part))
             return;
-        ShortNames& names = byFolder[key.substr(0, start == 0 ? 0 : start - 1)];
-        int& first = shortNamed ? names.shortNamed : names.longNamed;
+        const std::wstring_view folder = std::wstring_view(key).substr(0, start == 0 ? 0 : start - 1);
+        auto at = byFolder.find(folder);
+        if (at == byFolder.end())
+            at = byFolder.emplace(Keep(folder), ShortNames {}).first;
+        int& first = shortNamed ? at->second.shortNamed : at->second.longNamed;
         if (first < 0)
             first = number;
     }
 
     // -1, or the number of the earlier entry that holds the path as the other kind (or as a file twice).
-    int Add(const std::wstring& path, int number, bool folder)
+    int Add(std::wstring_view path, int number, bool folder)
     {
-        const auto [at, added] = byPath.try_emplace(path, Claim { number, folder });
-        if (added || (folder && at->second.folder))
+        const auto at = byPath.find(path);
+        if (at == byPath.end()) {
+            byPath.emplace(Keep(path), Claim { number, folder });
+            return -1;
+        }
+        if (folder && at->second.folder)
             return -1;
         return at->second.number;
     }
@@ -227,7 +247,7 @@ int EntryNameTree::Claim(const char* name, int number)
     }
     std::size_t start = 0;
     for (std::size_t end = key.find(L'\\'); end != std::wstring::npos; end = key.find(L'\\', end + 1)) {
-        const int clash = claims_->Add(key.substr(0, end), number, true);
+        const int clash = claims_->Add(std::wstring_view(key).substr(0, end), number, true);
         if (clash >= 0)
             return clash;
         claims_->AddPart(key, start, end, number);

@@ -118,11 +118,22 @@ void CheckRecordName(DirectoryRecord& record, int number, EntryNameTree& tree, c
         record.clashesWith = tree.Claim(record.name, number);
 }
 
+// A copy of `name` in `memory`.
+const char* KeepName(const CString& name, BulkMemory& memory)
+{
+    const std::size_t size = static_cast<std::size_t>(name.GetLength()) + 1;
+    auto* kept = static_cast<char*>(memory.allocate(size, 1));
+    std::copy_n(name.GetString(), size, kept);
+    return kept;
+}
+
 // Walks the directory's bytes from its first record to where they end or the count stops the zip
 // library's walk.
 DirectoryEnd WalkRecords(const std::vector<unsigned char>& bytes, const DirectoryExtent& extent,
-    const char* destination, EntryNameTree& tree, std::vector<DirectoryRecord>& records)
+    const char* destination, EntryNameTree& tree, PackageDirectory& directory)
 {
+    std::vector<DirectoryRecord>& records = directory.records;
+    CString name;
     // An empty directory: its first record would be the end record.
     if (bytes.empty())
         return DirectoryEnd::UnreadableRecord;
@@ -143,8 +154,10 @@ DirectoryEnd WalkRecords(const std::vector<unsigned char>& bytes, const Director
         }
         const int number = static_cast<int>(records.size());
         record.position = { extent.offset + at, static_cast<ZPOS64_T>(number) };
-        record.status
-            = ConvertStoredName(storedName, record.info.size_filename, record.info.flag, record.name);
+        // A name outside the code page is left empty.
+        name.Empty();
+        record.status = ConvertStoredName(storedName, record.info.size_filename, record.info.flag, name);
+        record.name = KeepName(name, *directory.names);
         if (record.status == UNZ_OK)
             CheckRecordName(record, number, tree, destination);
         records.push_back(std::move(record));
@@ -170,8 +183,9 @@ PackageDirectory ReadPackageDirectory(CFile& archive, const char* destination)
     if (!bytes)
         return directory;
     directory.recordedCount = extent->count;
+    directory.names = std::make_shared<BulkMemory>();
     EntryNameTree tree;
-    directory.end = WalkRecords(*bytes, *extent, destination, tree, directory.records);
+    directory.end = WalkRecords(*bytes, *extent, destination, tree, directory);
     if (directory.end == DirectoryEnd::UnreadableRecord)
         directory.status = UNZ_BADZIPFILE;
     for (const EntryNameTree::ShortNameClash& clash : tree.ShortNameClashes()) {

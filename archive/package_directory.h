@@ -3,6 +3,7 @@
 // every record once, in order, up to where the directory ends whatever its entry count says, and every name
 // checked as Windows will read it, alone and beside the others. Both archive classes, the launcher and the
 // producer's checks all take it; the zip library then goes straight to each record by its position.
+#include "archive/bulk_memory.h"
 #include "archive/extraction_failure.h"
 #include "archive/entry_names.h"
 #include "archive/zip_end_records.h"
@@ -13,6 +14,7 @@
 
 #include <unzip.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,8 +26,9 @@ struct ZipReaderTraits {
 using UniqueZipReader = fw::UniqueHandle<ZipReaderTraits>;
 
 struct DirectoryRecord {
-    // "\" separators, in the ANSI code page; empty when `status` is kNameOutsideCodePage.
-    CString name;
+    // "\" separators, in the ANSI code page; empty when `status` is kNameOutsideCodePage. Held by the
+    // directory the record came from.
+    const char* name = "";
     unz_file_info64 info {};
     // Where the record lies, for unzGoToFilePos64.
     unz64_file_pos position {};
@@ -50,6 +53,8 @@ enum class DirectoryEnd {
 
 struct PackageDirectory {
     std::vector<DirectoryRecord> records;
+    // Where the records' names are kept.
+    std::shared_ptr<BulkMemory> names;
     DirectoryEnd end = DirectoryEnd::NotOpened;
     int status = UNZ_OK;
     // The count the end records give.

@@ -40,7 +40,7 @@ CString NameRefusal(const PackageDirectory& directory, const DirectoryRecord& re
         problem.Format("the launcher refuses this name: %s", NameProblemText(record.nameProblem));
     else if (record.clashesWith >= 0)
         problem.Format("the launcher refuses this name: Windows takes it for the same file or folder as '%s'",
-            directory.records[static_cast<std::size_t>(record.clashesWith)].name.GetString());
+            directory.records[static_cast<std::size_t>(record.clashesWith)].name);
     return problem;
 }
 

@@ -103,7 +103,7 @@ void ExpectWalkedWhole(const char* package, int count)
     const PackageDirectory directory = ReadPackageDirectory(package);
     EXPECT_EQ(directory.end, DirectoryEnd::Whole);
     ASSERT_EQ(static_cast<int>(directory.records.size()), count);
-    EXPECT_EQ(directory.records.back().name, CString(NumberedName(count - 1).c_str()));
+    EXPECT_STREQ(directory.records.back().name, NumberedName(count - 1).c_str());
     EXPECT_EQ(archive_test::CountPackageEntries(package), count);
     skZipIO zip;
     ASSERT_TRUE(zip.OpenUnzip(package));

@@ -1,4 +1,5 @@
 // Packages written by Info-ZIP and 7-Zip, read through skZipIO.
+#include "archive/package_directory.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
 
@@ -167,6 +168,21 @@ TEST(PeerPackageEntries, Utf8FlaggedNamesInTheAnsiCodePageOrRefused)
         EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string> { "\xC6r\xF8.txt" }));
         EXPECT_EQ(ReadBytes(scratch["\xC6r\xF8.txt"]), "latin");
     }
+}
+
+// The walk names a record it cannot spell with no name, never with the name of the record before it.
+TEST(PeerPackageEntries, ANameTheCodePageCannotSpellIsNamedEmpty)
+{
+    const PackageDirectory directory = ReadPackageDirectory(Peer("utf8.zip"));
+    ASSERT_EQ(directory.records.size(), 3u);
+    for (const DirectoryRecord& record : directory.records) {
+        if (record.status != UNZ_OK)
+            EXPECT_STREQ(record.name, "");
+    }
+    ExtractionFailure failure;
+    ASSERT_TRUE(directory.FirstProblem(failure));
+    EXPECT_EQ(failure.step, ExtractionStep::ReadRecord);
+    EXPECT_STREQ(failure.entry, "");
 }
 
 TEST(PeerPackageEntries, WrongPasswordNeverGivesTheBytes)
