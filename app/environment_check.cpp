@@ -29,7 +29,10 @@ bool PassesEnvironmentCheck(
     check.m_bWin32 = useWin32Viewer ? 1 : 0;
     check.SetOpenGLProbe([&openGL] { return openGL.Answer(); });
     const auto checkDataLimits = [&] {
-        check.SetProfilePath(profilePath());
+        // Only the 32-bit viewer's limits read the profile; the 64-bit viewer's progress dialog shows
+        // while the directory's walk goes on.
+        if (useWin32Viewer)
+            check.SetProfilePath(profilePath());
         return check.CheckDataLimits();
     };
     // All four run every time, in this order (braced initialisers are evaluated left to right).

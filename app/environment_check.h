@@ -22,8 +22,8 @@ CString ExtractProfile(const CString& packagePath, const CString& destination,
 
 // Runs every probe without a window (OpenGL for testWindow, the hidden progress dialog, through the
 // probe started earlier, whose one answer serves both runs of the probes); when one of them finds
-// something, shows the check dialog. profilePath is asked for only once the probes before the data
-// limits' have run: the profile may still be being extracted until then. True when the run may go on:
-// all passed, or the user pressed Start.
+// something, shows the check dialog. profilePath is asked for only for the 32-bit viewer, once the probes
+// before the data limits' have run: the profile may still be being extracted until then. True when the run
+// may go on: all passed, or the user pressed Start.
 bool PassesEnvironmentCheck(
     bool useWin32Viewer, const std::function<CString()>& profilePath, CWnd* testWindow, OpenGLProbe& openGL);

@@ -217,8 +217,11 @@ bool LaunchSequence::ExtractAndLaunch()
         return true;
     m_progress.ShowWindow(SW_SHOW);
 
+    // The directory's walk may still run: Cancel works meanwhile.
     PreparedPackage package = m_preparation->Wait();
     m_preparation.reset();
+    if (m_progress.m_bCancel != 0)
+        return true;
     if (package.entryCount == 0) {
         ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(package.directoryFailure));
         return true;
