@@ -4,14 +4,24 @@
 // system, and given back whole. Taken one by one from the process heap, they would stay committed there
 // after they are freed for as long as anything allocated meanwhile lies beyond them: Wine's heap never
 // gives back the middle of its regions, and the launcher holds that memory while the viewer runs.
+#include <algorithm>
 #include <cstddef>
 #include <memory_resource>
+#include <string_view>
 
 class BulkMemory : public std::pmr::monotonic_buffer_resource {
 public:
     BulkMemory()
         : std::pmr::monotonic_buffer_resource(kFirstBlockBytes)
     {
+    }
+
+    // A copy of `text`, with a terminating zero, that lives as long as this memory.
+    template <class Char> const Char* Keep(std::basic_string_view<Char> text)
+    {
+        auto* kept = static_cast<Char*>(allocate((text.size() + 1) * sizeof(Char), alignof(Char)));
+        *std::copy(text.begin(), text.end(), kept) = Char {};
+        return kept;
     }
 
 private:

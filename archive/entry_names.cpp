@@ -194,12 +194,7 @@ struct EntryNameTree::Claims {
     std::pmr::unordered_map<std::wstring_view, ShortNames> byFolder { &memory };
 
     // A copy of `text` that lives as long as the tree.
-    std::wstring_view Keep(std::wstring_view text)
-    {
-        auto* kept = static_cast<wchar_t*>(memory.allocate(text.size() * sizeof(wchar_t), alignof(wchar_t)));
-        std::copy(text.begin(), text.end(), kept);
-        return { kept, text.size() };
-    }
+    std::wstring_view Keep(std::wstring_view text) { return { memory.Keep(text), text.size() }; }
 
     void AddPart(const std::wstring& key, std::size_t start, std::size_t end, int number)
     {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -118,15 +119,6 @@ void CheckRecordName(DirectoryRecord& record, int number, EntryNameTree& tree, c
         record.clashesWith = tree.Claim(record.name, number);
 }
 
-// A copy of `name` in `memory`.
-const char* KeepName(const CString& name, BulkMemory& memory)
-{
-    const std::size_t size = static_cast<std::size_t>(name.GetLength()) + 1;
-    auto* kept = static_cast<char*>(memory.allocate(size, 1));
-    std::copy_n(name.GetString(), size, kept);
-    return kept;
-}
-
 // Walks the directory's bytes from its first record to where they end or the count stops the zip
 // library's walk.
 DirectoryEnd WalkRecords(const std::vector<unsigned char>& bytes, const DirectoryExtent& extent,
@@ -157,7 +149,7 @@ DirectoryEnd WalkRecords(const std::vector<unsigned char>& bytes, const Director
         // A name outside the code page is left empty.
         name.Empty();
         record.status = ConvertStoredName(storedName, record.info.size_filename, record.info.flag, name);
-        record.name = KeepName(name, *directory.names);
+        record.name = directory.names->Keep(std::string_view(name.str()));
         if (record.status == UNZ_OK)
             CheckRecordName(record, number, tree, destination);
         records.push_back(std::move(record));

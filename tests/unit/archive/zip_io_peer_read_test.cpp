@@ -176,8 +176,9 @@ TEST(PeerPackageEntries, ANameTheCodePageCannotSpellIsNamedEmpty)
     const PackageDirectory directory = ReadPackageDirectory(Peer("utf8.zip"));
     ASSERT_EQ(directory.records.size(), 3u);
     for (const DirectoryRecord& record : directory.records) {
-        if (record.status != UNZ_OK)
+        if (record.status != UNZ_OK) {
             EXPECT_STREQ(record.name, "");
+        }
     }
     ExtractionFailure failure;
     ASSERT_TRUE(directory.FirstProblem(failure));
