@@ -1,5 +1,6 @@
 #include "app/failure_log.h"
 
+#include "archive/entry_names.h"
 #include "framework/mbcs.h"
 #include "framework/system_error.h"
 #include "framework/unique_handle.h"
@@ -35,7 +36,7 @@ std::string SystemErrorText(long code)
     return text.empty() ? "no text" : Utf8FromWide(text.c_str(), static_cast<int>(text.size()));
 }
 
-std::string ErrorLine(const RunFailure& failure)
+std::string ErrorLine(const ExtractionFailure& failure)
 {
     const std::string code = std::to_string(failure.code);
     switch (failure.source) {
@@ -61,21 +62,15 @@ std::string DateLine(const SYSTEMTIME& when)
 
 } // namespace
 
-RunFailure FromExtraction(const ExtractionFailure& failure)
-{
-    return { ExtractionStepText(failure.step), failure.entry, failure.source, failure.code,
-        failure.clashesWith };
-}
-
-std::string FailureLogText(const RunFailure& failure, const SYSTEMTIME& when)
+std::string FailureLogText(const ExtractionFailure& failure, const SYSTEMTIME& when)
 {
     std::string text = "OFViewOpen failure report\r\n";
     text += DateLine(when) + "\r\n";
     text += std::string("version: ") + OFVIEW_VERSION_TEXT + "\r\n";
-    text += std::string("step: ") + failure.step + "\r\n";
-    if (failure.entry && *failure.entry)
+    text += std::string("step: ") + ExtractionStepText(failure.step) + "\r\n";
+    if (!failure.entry.IsEmpty())
         text += "entry: " + Utf8FromAnsi(failure.entry) + "\r\n";
-    if (failure.clashesWith && *failure.clashesWith)
+    if (!failure.clashesWith.IsEmpty())
         text += "same name as: " + Utf8FromAnsi(failure.clashesWith) + "\r\n";
     const std::string error = ErrorLine(failure);
     if (!error.empty())
@@ -91,7 +86,7 @@ std::wstring FailureLogPath()
     return std::wstring(folder) + L"\\" + kLogFolderName + L"\\" + kLogFileName;
 }
 
-void WriteFailureLog(const RunFailure& failure)
+void WriteFailureLog(const ExtractionFailure& failure)
 {
     const std::wstring path = FailureLogPath();
     if (path.empty())

@@ -8,26 +8,13 @@
 
 #include <string>
 
-struct RunFailure {
-    // What the launcher was doing, in a few English words.
-    const char* step;
-    // The package entry at fault, in the ANSI code page; empty when none is.
-    const char* entry = "";
-    ErrorSource source = ErrorSource::None;
-    long code = 0;
-    // An earlier entry whose name Windows takes for the same file or folder as `entry`'s; empty when none.
-    const char* clashesWith = "";
-};
-
-RunFailure FromExtraction(const ExtractionFailure& failure);
-
 // The log's lines for a failure at the given local time.
-std::string FailureLogText(const RunFailure& failure, const SYSTEMTIME& when);
+std::string FailureLogText(const ExtractionFailure& failure, const SYSTEMTIME& when);
 
 // The log's full path; empty when the user has no local application data folder.
 std::wstring FailureLogPath();
 
 // Replaces the log with this failure. A log that cannot be written must not change the run: no error.
-void WriteFailureLog(const RunFailure& failure);
+void WriteFailureLog(const ExtractionFailure& failure);
 
 void RemoveFailureLog();

@@ -49,10 +49,9 @@ void LaunchSequence::CleanUp()
     m_cleaningUp.Reset(::CreateEventA(nullptr, TRUE, TRUE, kCleaningUpEventName));
     // The folder was made by this run and holds nothing but what it extracted: whatever the way the run
     // ends, nothing of it is left behind. What stays is deleted by the next run.
-    const CleanUpResult result = CleanUpRunFolder(m_extractionFolder, m_marker);
-    if (!result.deleted)
-        WriteFailureLog({ "delete the extraction folder", result.firstKept, ErrorSource::Win32,
-            static_cast<long>(result.error) });
+    ExtractionFailure failure;
+    if (!CleanUpRunFolder(m_extractionFolder, m_marker, failure))
+        WriteFailureLog(failure);
 }
 
 bool LaunchSequence::RefuseBesideRunningViewer()
@@ -61,7 +60,7 @@ bool LaunchSequence::RefuseBesideRunningViewer()
     const fw::UniqueKernelHandle mutex(::OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kViewerMutexName));
     if (!mutex)
         return false;
-    ReportAlreadyRunning("check for a running viewer");
+    ReportAlreadyRunning(ExtractionStep::CheckRunningViewer);
     return true;
 }
 
@@ -75,7 +74,7 @@ bool LaunchSequence::RefuseBesideRunningLauncher()
         return false;
     if (m_launcherMutex && WaitForLauncherCleaningUp())
         return false;
-    ReportAlreadyRunning("check for another launcher");
+    ReportAlreadyRunning(ExtractionStep::CheckRunningLauncher);
     return true;
 }
 
@@ -89,20 +88,20 @@ bool LaunchSequence::WaitForLauncherCleaningUp()
     return fw::WaitDispatchingMessages(m_launcherMutex.Get(), kCleanUpWaitMs) == fw::WaitEnd::Object;
 }
 
-void LaunchSequence::ReportAlreadyRunning(const char* step)
+void LaunchSequence::ReportAlreadyRunning(ExtractionStep step)
 {
     WriteFailureLog({ step });
     // This text always comes from the executable itself, not from a satellite resource module.
     AfxMessageBox(LoadResourceString(AfxGetInstanceHandle(), IDS_ALREADY_RUNNING), MB_OK | MB_ICONSTOP);
 }
 
-void LaunchSequence::ReportFailure(UINT message, const RunFailure& failure)
+void LaunchSequence::ReportFailure(UINT message, const ExtractionFailure& failure)
 {
     WriteFailureLog(failure);
     AfxMessageBox(message);
 }
 
-void LaunchSequence::ReportViewerNotStarted(const RunFailure& failure)
+void LaunchSequence::ReportViewerNotStarted(const ExtractionFailure& failure)
 {
     WriteFailureLog(failure);
     AfxMessageBox(ViewerStartFailedMessage(static_cast<DWORD>(failure.code), failure.entry));
@@ -114,23 +113,23 @@ bool LaunchSequence::LocatePackage()
     if (!folder) {
         // No narrow call can reach the launcher's folder: a package beside it would be called missing.
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { "find the launcher's folder", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
+            { ExtractionStep::FindLauncherFolder, ErrorSource::Win32, static_cast<long>(::GetLastError()) });
         return false;
     }
     // An empty folder would make the package's name relative: the current folder may hold another one.
     if (folder->IsEmpty()) {
-        ReportFailure(IDS_PACKAGE_MISSING, { "find the launcher's folder" });
+        ReportFailure(IDS_PACKAGE_MISSING, { ExtractionStep::FindLauncherFolder });
         return false;
     }
     m_packagePath = *folder;
     AppendSeparator(m_packagePath);
     m_packagePath += kPackageFileName;
     if (!::PathFileExistsA(m_packagePath) || ::PathIsDirectoryA(m_packagePath)) {
-        ReportFailure(IDS_PACKAGE_MISSING, { "find the package" });
+        ReportFailure(IDS_PACKAGE_MISSING, { ExtractionStep::FindPackage });
         return false;
     }
     if (!GetPackageSize(m_packagePath, m_packageSize) || m_packageSize == 0) {
-        ReportFailure(IDS_PACKAGE_INVALID, { "measure the package" });
+        ReportFailure(IDS_PACKAGE_INVALID, { ExtractionStep::MeasurePackage });
         return false;
     }
     return true;
@@ -153,7 +152,7 @@ bool LaunchSequence::ProposeExtractionFolder()
     if (!spelling) {
         // Without a temporary folder the narrow calls can name there is nowhere to extract the package to.
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { "find the temporary folder", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
+            { ExtractionStep::FindTemporaryFolder, ErrorSource::Win32, static_cast<long>(::GetLastError()) });
         return false;
     }
     m_temporaryFolder = *spelling;
@@ -185,8 +184,7 @@ bool LaunchSequence::PrepareExtractionFolder()
     PrivateFolderAccess access;
     if (!access.Attributes()) {
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { "make the extraction folder's access list", "", ErrorSource::Win32,
-                static_cast<long>(access.Error()) });
+            { ExtractionStep::MakeAccessList, ErrorSource::Win32, static_cast<long>(access.Error()) });
         return false;
     }
     // A folder that was there before could hold files the deletion afterwards must not touch: the run
@@ -194,7 +192,8 @@ bool LaunchSequence::PrepareExtractionFolder()
     m_extractionFolder = CreateFreshFolder(m_extractionFolder, access.Attributes());
     if (m_extractionFolder.IsEmpty()) {
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { "make the extraction folder", "", ErrorSource::Win32, static_cast<long>(::GetLastError()) });
+            { ExtractionStep::MakeExtractionFolder, ErrorSource::Win32,
+                static_cast<long>(::GetLastError()) });
         return false;
     }
     // Without its marker the folder is still this run's; only a later run could not reclaim it.
@@ -223,7 +222,7 @@ bool LaunchSequence::ExtractAndLaunch()
     if (m_progress.m_bCancel != 0)
         return true;
     if (package.entryCount == 0) {
-        ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(package.directoryFailure));
+        ReportFailure(IDS_EXTRACTION_FAILED, package.directoryFailure);
         return true;
     }
     // The check's copy of the data profile goes: the package brings it again, and no entry is written
@@ -240,23 +239,28 @@ bool LaunchSequence::ExtractAndLaunch()
     // The viewer never runs on a partial or damaged tree, and the folder is never deleted under a worker
     // that may still write into it: the process's end stops the worker, and the next run reclaims it.
     if (extraction == ExtractionEnd::WorkerMayRun) {
-        ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(job.firstFailure));
+        ReportFailure(IDS_EXTRACTION_FAILED, job.firstFailure);
         return false;
     }
     if (m_progress.m_bCancel != 0)
         return true;
     if (extraction != ExtractionEnd::Whole) {
-        ReportFailure(IDS_EXTRACTION_FAILED, FromExtraction(job.firstFailure));
+        ReportFailure(IDS_EXTRACTION_FAILED, job.firstFailure);
         return true;
     }
     m_progress.ShowWindow(SW_HIDE);
-    const ViewerRun run = RunViewer(m_extractionFolder, m_useWin32Viewer);
-    if (!run.failure)
+    ExtractionFailure failure;
+    switch (RunViewer(m_extractionFolder, m_useWin32Viewer, failure)) {
+    case ViewerEnd::Ended:
         RemoveFailureLog();
-    else if (!run.ended)
-        WriteFailureLog(*run.failure);
-    else
-        ReportViewerNotStarted(*run.failure);
+        return true;
+    case ViewerEnd::NotStarted:
+        ReportViewerNotStarted(failure);
+        return true;
+    case ViewerEnd::MayRun:
+        break;
+    }
     // A viewer whose end was not seen may still use its files: the next run reclaims them.
-    return run.ended;
+    WriteFailureLog(failure);
+    return false;
 }

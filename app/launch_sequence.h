@@ -31,11 +31,11 @@ private:
     // Waits, for a bounded time, for a launcher that only deletes what it extracted; true once it ended.
     bool WaitForLauncherCleaningUp();
     void CleanUp();
-    static void ReportAlreadyRunning(const char* step);
+    static void ReportAlreadyRunning(ExtractionStep step);
     // Logs why the run failed, then tells the user.
-    static void ReportFailure(UINT message, const RunFailure& failure);
+    static void ReportFailure(UINT message, const ExtractionFailure& failure);
     // Logs why the viewer could not be started, then tells the user why and where the log is.
-    static void ReportViewerNotStarted(const RunFailure& failure);
+    static void ReportViewerNotStarted(const ExtractionFailure& failure);
     bool LocatePackage();
     void ChooseViewer();
     bool ProposeExtractionFolder();

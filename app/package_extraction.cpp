@@ -48,10 +48,19 @@ bool ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<sk
 }
 
 // Only the first failure is kept: later ones are often its consequences (a full disk, a cancelled run).
-void RecordFailure(ExtractionJob& job, int number, const ExtractionFailure& failure)
+void RecordFailure(ExtractionJob& job, int number, const ExtractionFailure& failure) noexcept
 {
-    if (::InterlockedCompareExchange(&job.firstFailedNumber, number, -1) == -1)
-        job.firstFailure = failure;
+    if (::InterlockedCompareExchange(&job.firstFailedNumber, number, -1) == -1) {
+        job.firstFailure.step = failure.step;
+        job.firstFailure.source = failure.source;
+        job.firstFailure.code = failure.code;
+        try {
+            job.firstFailure.entry = failure.entry;
+            job.firstFailure.clashesWith = failure.clashesWith;
+        } catch (...) {
+            // Without memory for the names, the failure is still told.
+        }
+    }
     ::InterlockedIncrement(&job.failed);
 }
 

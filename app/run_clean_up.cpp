@@ -26,10 +26,14 @@ DWORD WINAPI CleanUpThreadProc(LPVOID parameter)
 
 } // namespace
 
-CleanUpResult CleanUpRunFolder(const CString& folder, RunMarker& marker)
+bool CleanUpRunFolder(const CString& folder, RunMarker& marker, ExtractionFailure& failure)
 {
     // The files go on as many threads as the extraction wrote them with.
     CleanUpWork work { folder, marker, FolderDeletion(ExtractionThreadCount()) };
     fw::Worker(CleanUpThreadProc, &work).Wait();
-    return { work.deleted, work.deletion.FirstKept(), work.deletion.FirstKeptError() };
+    if (work.deleted)
+        return true;
+    failure.entry = work.deletion.FirstKept();
+    return Fail(failure, ExtractionStep::DeleteExtractionFolder, ErrorSource::Win32,
+        static_cast<long>(work.deletion.FirstKeptError()));
 }

@@ -14,14 +14,6 @@ constexpr DWORD kPassIntervalMs = 20;
 
 bool HasEnded(HANDLE process) { return ::WaitForSingleObject(process, 0) != WAIT_TIMEOUT; }
 
-// Waits for the viewer's end, a message, or the end of the interval, whichever comes first. Messages that
-// are already queued count: they are taken one per pass.
-bool EndsWithinInterval(HANDLE process)
-{
-    const fw::WaitEnd end = fw::WaitForObjectOrMessage(process, kPassIntervalMs);
-    return end == fw::WaitEnd::Object || end == fw::WaitEnd::Failed;
-}
-
 } // namespace
 
 BOOL CALLBACK ActivateViewerWindow(HWND window, LPARAM threadId)
@@ -35,17 +27,13 @@ BOOL CALLBACK ActivateViewerWindow(HWND window, LPARAM threadId)
     return TRUE;
 }
 
-void PumpOneMessage() { fw::DispatchQueuedMessages(1, true); }
-
 void WatchViewer(HANDLE process, DWORD primaryThreadId)
 {
     if (HasEnded(process))
         return;
-    while (::EnumWindows(ActivateViewerWindow, static_cast<LPARAM>(primaryThreadId))) {
-        PumpOneMessage();
-        if (EndsWithinInterval(process))
+    while (::EnumWindows(ActivateViewerWindow, static_cast<LPARAM>(primaryThreadId)))
+        if (fw::WaitDispatchingMessages(process, kPassIntervalMs) != fw::WaitEnd::Timeout)
             return;
-    }
 }
 
 CString ViewerPath(const CString& extractionFolder, bool useWin32Viewer)
@@ -56,10 +44,10 @@ CString ViewerPath(const CString& extractionFolder, bool useWin32Viewer)
     return path + "\\" + kViewerFileName;
 }
 
-ViewerRun RunViewer(const CString& extractionFolder, bool useWin32Viewer)
+ViewerEnd RunViewer(const CString& extractionFolder, bool useWin32Viewer, ExtractionFailure& failure)
 {
     // The entry at fault, as the package names it.
-    const char* const entry = useWin32Viewer ? kWin32ViewerEntryName : kViewerFileName;
+    failure.entry = useWin32Viewer ? kWin32ViewerEntryName : kViewerFileName;
     const CString viewer = ViewerPath(extractionFolder, useWin32Viewer);
     // The path is named as the program to run, and quoted as the command line's first word, so that a
     // folder name with spaces can never make the system start another program (C:\Users\John.exe).
@@ -72,9 +60,10 @@ ViewerRun RunViewer(const CString& extractionFolder, bool useWin32Viewer)
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started {};
     if (!::CreateProcessA(viewer, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-            nullptr, &startup, &started))
-        return { RunFailure {
-            "start the viewer", entry, ErrorSource::Win32, static_cast<long>(::GetLastError()) } };
+            nullptr, &startup, &started)) {
+        FailWithLastError(failure, ExtractionStep::StartViewer);
+        return ViewerEnd::NotStarted;
+    }
     const fw::UniqueKernelHandle process(started.hProcess);
     {
         const fw::UniqueKernelHandle primaryThread(started.hThread);
@@ -82,9 +71,9 @@ ViewerRun RunViewer(const CString& extractionFolder, bool useWin32Viewer)
     }
     // The viewer may run for hours: a program that sends a message to every window (a settings change,
     // an installer) must not hang on the launcher's hidden ones meanwhile.
-    if (fw::WaitDispatchingMessages(process.Get(), INFINITE) != fw::WaitEnd::Object)
-        return { RunFailure {
-                     "wait for the viewer", entry, ErrorSource::Win32, static_cast<long>(::GetLastError()) },
-            false };
-    return {};
+    if (fw::WaitDispatchingMessages(process.Get(), INFINITE) != fw::WaitEnd::Object) {
+        FailWithLastError(failure, ExtractionStep::WaitForViewer);
+        return ViewerEnd::MayRun;
+    }
+    return ViewerEnd::Ended;
 }

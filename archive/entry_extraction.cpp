@@ -89,7 +89,7 @@ bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_inf
     const CString& name, const char* folder, EntryFileMode mode, ExtractionFailure& failure,
     std::uint64_t pipelinedFrom)
 {
-    ::lstrcpynA(failure.entry, name, kEntryNameBufferSize);
+    failure.entry = name;
     const NameProblem problem = CheckEntryName(name, info.size_filename);
     if (problem != NameProblem::None)
         return Fail(failure, ExtractionStep::CheckName, ErrorSource::Name, static_cast<long>(problem));

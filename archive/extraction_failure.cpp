@@ -2,6 +2,8 @@
 
 #include "archive/reader_functions.h"
 
+#include <windows.h>
+
 #include <unzip.h>
 
 bool Fail(ExtractionFailure& failure, ExtractionStep step, ErrorSource source, long code)
@@ -12,11 +14,38 @@ bool Fail(ExtractionFailure& failure, ExtractionStep step, ErrorSource source, l
     return false;
 }
 
+bool FailWithLastError(ExtractionFailure& failure, ExtractionStep step)
+{
+    return Fail(failure, step, ErrorSource::Win32, static_cast<long>(::GetLastError()));
+}
+
 const char* ExtractionStepText(ExtractionStep step)
 {
     switch (step) {
     case ExtractionStep::None:
         return "extract the package";
+    case ExtractionStep::CheckRunningViewer:
+        return "check for a running viewer";
+    case ExtractionStep::CheckRunningLauncher:
+        return "check for another launcher";
+    case ExtractionStep::FindLauncherFolder:
+        return "find the launcher's folder";
+    case ExtractionStep::FindPackage:
+        return "find the package";
+    case ExtractionStep::MeasurePackage:
+        return "measure the package";
+    case ExtractionStep::FindTemporaryFolder:
+        return "find the temporary folder";
+    case ExtractionStep::MakeAccessList:
+        return "make the extraction folder's access list";
+    case ExtractionStep::MakeExtractionFolder:
+        return "make the extraction folder";
+    case ExtractionStep::StartViewer:
+        return "start the viewer";
+    case ExtractionStep::WaitForViewer:
+        return "wait for the viewer";
+    case ExtractionStep::DeleteExtractionFolder:
+        return "delete the extraction folder";
     case ExtractionStep::StartWorker:
         return "start the extraction";
     case ExtractionStep::OpenPackage:

@@ -1,11 +1,25 @@
 #pragma once
-// Why an extraction did not reach the disk whole, in the words the failure log uses: the step, the entry at
-// fault and the error the system or the zip library gave. Every part of the extraction and the launcher
-// answers with it.
-#include "archive/entry_names.h"
+// Why a run of the launcher, or an extraction, did not end as it should, in the words the failure log uses:
+// the step, the entry or file at fault and the error the system or the zip library gave. Every step of the
+// launcher and of the extraction that can fail answers with it: true when it went through, false with the
+// failure filled in (an enum of its ends where a caller must tell more than two apart).
+#include "framework/cstring.h"
 
 enum class ExtractionStep {
     None,
+    // The launcher's own steps.
+    CheckRunningViewer,
+    CheckRunningLauncher,
+    FindLauncherFolder,
+    FindPackage,
+    MeasurePackage,
+    FindTemporaryFolder,
+    MakeAccessList,
+    MakeExtractionFolder,
+    StartViewer,
+    WaitForViewer,
+    DeleteExtractionFolder,
+    // The extraction's.
     StartWorker,
     OpenPackage,
     ReadDirectory,
@@ -24,15 +38,15 @@ enum class ExtractionStep {
 // Name: the code is a NameProblem.
 enum class ErrorSource { None, Win32, Zip, Name };
 
-// Plain data, so that an extraction thread can hand it over without allocating.
 struct ExtractionFailure {
     ExtractionStep step = ExtractionStep::None;
     ErrorSource source = ErrorSource::None;
     long code = 0;
-    // The entry's name as the package records it (with "\" separators); empty when no entry is at fault.
-    char entry[kEntryNameBufferSize] = {};
+    // In the ANSI code page: the entry's name as the package records it (with "\" separators), or the file
+    // the step could not handle; empty when nothing in particular is at fault.
+    CString entry {};
     // The earlier entry whose name names the same file or folder as `entry`'s; empty when none does.
-    char clashesWith[kEntryNameBufferSize] = {};
+    CString clashesWith {};
 };
 
 // A short English phrase for the step, for the failure log.
@@ -44,3 +58,6 @@ const char* ZipErrorText(long code);
 // Records why `failure`'s step failed, keeping its entry; always false, for the step to return.
 bool Fail(
     ExtractionFailure& failure, ExtractionStep step, ErrorSource source = ErrorSource::None, long code = 0);
+
+// Fail, with the system's last error.
+bool FailWithLastError(ExtractionFailure& failure, ExtractionStep step);

@@ -226,10 +226,9 @@ bool PackageDirectory::FirstProblem(ExtractionFailure& failure) const
             failure = { ExtractionStep::CheckName, ErrorSource::Name, static_cast<long>(record.nameProblem) };
         else
             failure = { ExtractionStep::ClashingName };
-        ::lstrcpynA(failure.entry, record.name, kEntryNameBufferSize);
+        failure.entry = record.name;
         if (record.clashesWith >= 0)
-            ::lstrcpynA(failure.clashesWith, records[static_cast<std::size_t>(record.clashesWith)].name,
-                kEntryNameBufferSize);
+            failure.clashesWith = records[static_cast<std::size_t>(record.clashesWith)].name;
         return true;
     }
     switch (end) {

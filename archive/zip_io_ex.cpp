@@ -75,7 +75,7 @@ void skZipIOEx::Close()
 bool skZipIOEx::ExtractIndex(int index, const char* folder)
 {
     unzFile reader = state_->reader;
-    state_->failure.entry[0] = '\0';
+    state_->failure.entry.Empty();
     if (index < 0 || !reader)
         return Fail(state_->failure, ExtractionStep::OpenPackage);
     const RecordPositions& positions = state_->Positions();
@@ -91,7 +91,7 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
 {
     unz_file_info64 info {};
     CString name;
-    state_->failure.entry[0] = '\0';
+    state_->failure.entry.Empty();
     if (!state_->reader)
         return Fail(state_->failure, ExtractionStep::OpenPackage);
     const int recordStatus = ReadCurrentRecord(state_->reader, info, name);

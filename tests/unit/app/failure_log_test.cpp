@@ -42,23 +42,27 @@ std::optional<std::string> AnsiFromUtf8(const std::string& text)
 
 struct LogCase {
     const char* what;
-    RunFailure failure;
+    ExtractionFailure failure;
     // The lines after the date and version lines; a line ending in "*" is matched up to it.
     std::vector<std::string> lines;
 };
 
 const LogCase kCases[] = {
-    { "step only", { "find the package" }, { "step: find the package" } },
-    { "entry and zip error", { "read the entry's data", "Win32\\ORBIS-FIELDView.exe", ErrorSource::Zip, -3 },
+    { "step only", { ExtractionStep::FindPackage }, { "step: find the package" } },
+    { "entry and zip error", { ExtractionStep::ReadData, ErrorSource::Zip, -3, "Win32\\ORBIS-FIELDView.exe" },
         { "step: read the entry's data", "entry: Win32\\ORBIS-FIELDView.exe",
             "error: zip -3 data error (damaged, or encrypted with another password)" } },
-    { "CRC", { "match the entry's CRC-32", "a.bin", ErrorSource::Zip, -105 },
+    { "CRC", { ExtractionStep::CheckCrc, ErrorSource::Zip, -105, "a.bin" },
         { "step: match the entry's CRC-32", "entry: a.bin", "error: zip -105 CRC-32 mismatch" } },
     { "Win32 error with the system's text",
-        { "write the entry's file", "DataF\\big.dat", ErrorSource::Win32, ERROR_DISK_FULL },
+        { ExtractionStep::WriteData, ErrorSource::Win32, ERROR_DISK_FULL, "DataF\\big.dat" },
         { "step: write the entry's file", "entry: DataF\\big.dat", "error: Win32 112 *" } },
-    { "refused name, no error", { "accept the entry's name", "..\\escaped" },
+    { "refused name, no error", { ExtractionStep::CheckName, ErrorSource::None, 0, "..\\escaped" },
         { "step: accept the entry's name", "entry: ..\\escaped" } },
+    { "two entries, one file",
+        { ExtractionStep::ClashingName, ErrorSource::None, 0, "Data\\a.txt", "DATA\\A.TXT" },
+        { "step: accept the entry's name beside the other entries'", "entry: Data\\a.txt",
+            "same name as: DATA\\A.TXT" } },
 };
 
 void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected)
@@ -98,8 +102,8 @@ TEST(FailureLog, WritesEntryNamesInUtf8)
         if (!ansi)
             continue;
         SCOPED_TRACE(utf8);
-        const std::vector<std::string> lines
-            = Lines(FailureLogText({ "accept the entry's name", ansi->c_str() }, kWhen));
+        const std::vector<std::string> lines = Lines(
+            FailureLogText({ ExtractionStep::CheckName, ErrorSource::None, 0, ansi->c_str() }, kWhen));
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_EQ(lines[4], std::string("entry: ") + utf8);
     }
@@ -113,17 +117,6 @@ TEST(FailureLog, GivesEveryExtractionStepATextOfItsOwn)
         texts.insert(ExtractionStepText(static_cast<ExtractionStep>(step)));
     EXPECT_EQ(texts.size(), static_cast<std::size_t>(steps));
     EXPECT_EQ(texts.count("unknown"), 0u);
-}
-
-TEST(FailureLog, TakesAnExtractionFailureWhole)
-{
-    const ExtractionFailure failure { ExtractionStep::WriteData, ErrorSource::Win32, ERROR_DISK_FULL,
-        "big.dat" };
-    const RunFailure run = FromExtraction(failure);
-    EXPECT_STREQ(run.step, "write the entry's file");
-    EXPECT_STREQ(run.entry, "big.dat");
-    EXPECT_EQ(run.source, ErrorSource::Win32);
-    EXPECT_EQ(run.code, ERROR_DISK_FULL);
 }
 
 std::string WithoutDateLine(const std::string& text)
@@ -151,8 +144,8 @@ std::optional<std::string> ReadLog()
 TEST(FailureLog, ReplacesALongerLogWhole)
 {
     const std::string longEntry(200, 'x');
-    WriteFailureLog({ "write the entry's file", longEntry.c_str(), ErrorSource::Win32, ERROR_DISK_FULL });
-    const RunFailure shorter { "find the package" };
+    WriteFailureLog({ ExtractionStep::WriteData, ErrorSource::Win32, ERROR_DISK_FULL, longEntry.c_str() });
+    const ExtractionFailure shorter { ExtractionStep::FindPackage };
     WriteFailureLog(shorter);
     const std::optional<std::string> written = ReadLog();
     RemoveFailureLog();
