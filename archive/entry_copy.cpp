@@ -2,11 +2,12 @@
 
 #include "archive/block_ring.h"
 #include "archive/entry_decoder.h"
+#include "archive/packed_entry.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -17,40 +18,6 @@ namespace {
 constexpr std::size_t kPipelineBlock = 256 * 1024;
 constexpr std::size_t kPipelineBlocks = 4;
 
-// The reader's current entry opened for its packed bytes: decrypted by the zip library, not inflated, no
-// CRC-32 checked (the decoder does both). Every entry is decrypted whatever its flag says, as the zip
-// library's own read does.
-class PackedEntryReader {
-public:
-    PackedEntryReader(unzFile reader, const char* password)
-        : reader_(reader)
-        , status_(
-              unzOpenCurrentFile3(reader, &method_, nullptr, 1, password && *password ? password : nullptr))
-    {
-    }
-    PackedEntryReader(const PackedEntryReader&) = delete;
-    PackedEntryReader& operator=(const PackedEntryReader&) = delete;
-    ~PackedEntryReader()
-    {
-        if (Opened())
-            unzCloseCurrentFile(reader_);
-    }
-
-    bool Opened() const { return status_ == UNZ_OK; }
-    int OpenStatus() const { return status_; }
-    int Method() const { return method_; }
-    // The count of bytes read, 0 at the end, or the zip library's negative status.
-    int Read(unsigned char* block, std::size_t capacity)
-    {
-        return unzReadCurrentFile(reader_, block, static_cast<unsigned>(capacity));
-    }
-
-private:
-    unzFile reader_;
-    int method_ = 0;
-    int status_;
-};
-
 EntryCopy Verdict(const EntryDecoder& decoder, int& status)
 {
     status = decoder.Error();
@@ -59,46 +26,46 @@ EntryCopy Verdict(const EntryDecoder& decoder, int& status)
     return decoder.CrcMatches() ? EntryCopy::Complete : EntryCopy::CrcMismatch;
 }
 
-// One thread alone: the zip library decrypts, inflates and checks the CRC-32 as it reads, at the least
-// cost per byte.
-EntryCopy CopyInTurn(
-    unzFile reader, const char* password, std::uint64_t size, const EntryWrite& write, int& status)
+std::size_t BlockFor(std::uint64_t size)
 {
-    status
-        = password && *password ? unzOpenCurrentFilePassword(reader, password) : unzOpenCurrentFile(reader);
-    if (status != UNZ_OK)
-        return EntryCopy::NotOpened;
-    const std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
-    EntryCopy result = EntryCopy::Complete;
-    std::uint64_t copied = 0;
-    for (;;) {
-        const int read = unzReadCurrentFile(reader, buffer.get(), kCopyBlock);
-        if (read == 0) {
-            // A damaged stream may end early; the zip library then skips the CRC-32 check.
-            if (copied != size)
-                result = EntryCopy::ReadFailed;
-            break;
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(size, 1, kCopyBlock));
+}
+
+// One thread alone reads, decodes and writes in turn, in blocks no larger than the entry needs: a package
+// may hold a hundred thousand small entries.
+EntryCopy CopyInTurn(
+    PackedEntry& packed, EntryDecoder& decoder, std::uint64_t size, const EntryWrite& write, int& status)
+{
+    const std::size_t packedSize = BlockFor(packed.Left());
+    const std::size_t plainSize = BlockFor(size);
+    const std::unique_ptr<unsigned char[]> blocks(new unsigned char[packedSize + plainSize]);
+    unsigned char* const packedBlock = blocks.get();
+    unsigned char* const plainBlock = packedBlock + packedSize;
+    while (!decoder.Done()) {
+        if (decoder.NeedsInput()) {
+            const int read = packed.Read(packedBlock, packedSize);
+            if (read < 0) {
+                status = read;
+                return EntryCopy::ReadFailed;
+            }
+            if (read == 0)
+                decoder.EndOfInput();
+            else
+                decoder.SetInput(packedBlock, static_cast<std::size_t>(read));
+            continue;
         }
-        if (read < 0) {
-            status = read;
-            result = EntryCopy::ReadFailed;
-            break;
-        }
-        if (!write(buffer.get(), static_cast<unsigned>(read))) {
-            result = EntryCopy::WriteFailed;
-            break;
-        }
-        copied += static_cast<std::uint64_t>(read);
+        const std::size_t made = decoder.Decode(plainBlock, plainSize);
+        if (made != 0 && !write(reinterpret_cast<const char*>(plainBlock), static_cast<unsigned>(made)))
+            return EntryCopy::WriteFailed;
     }
-    const bool crcMatched = unzCloseCurrentFile(reader) != UNZ_CRCERROR;
-    return result == EntryCopy::Complete && !crcMatched ? EntryCopy::CrcMismatch : result;
+    return Verdict(decoder, status);
 }
 
 // Reading and decrypting on one thread, inflating and the CRC-32 on the caller's, writing on a third.
 // Every failure stops both rings, which ends every wait; the threads are joined before the copy answers.
 class EntryPipeline {
 public:
-    EntryPipeline(PackedEntryReader& packed, const EntryWrite& write)
+    EntryPipeline(PackedEntry& packed, const EntryWrite& write)
         : packed_(packed)
         , write_(write)
         , packedRing_(kPipelineBlocks, kPipelineBlock)
@@ -234,7 +201,7 @@ private:
                 thread->join();
     }
 
-    PackedEntryReader& packed_;
+    PackedEntry& packed_;
     const EntryWrite& write_;
     BlockRing packedRing_;
     BlockRing plainRing_;
@@ -246,37 +213,30 @@ private:
     std::thread writer_;
 };
 
-// None when the system gives no thread: then nothing has been read yet.
-std::optional<EntryCopy> CopyPipelined(
-    unzFile reader, const char* password, const unz_file_info64& info, const EntryWrite& write, int& status)
+EntryCopy Copy(unzFile reader, const ArchiveRead& archive, const char* password, const unz_file_info64& info,
+    const EntryWrite& write, int& status, std::uint64_t pipelinedFrom)
 {
-    PackedEntryReader packed(reader, password);
+    PackedEntry packed(reader, archive, password, info.compressed_size);
     status = packed.OpenStatus();
     if (!packed.Opened())
         return EntryCopy::NotOpened;
     EntryDecoder decoder(packed.Method(), info.uncompressed_size, static_cast<std::uint32_t>(info.crc));
-    EntryPipeline pipeline(packed, write);
-    if (!pipeline.Start())
-        return std::nullopt;
-    return pipeline.Run(decoder, status);
-}
-
-EntryCopy Copy(unzFile reader, const char* password, const unz_file_info64& info, const EntryWrite& write,
-    int& status, std::uint64_t pipelinedFrom)
-{
-    if (info.uncompressed_size >= pipelinedFrom)
-        if (const std::optional<EntryCopy> copy = CopyPipelined(reader, password, info, write, status))
-            return *copy;
-    return CopyInTurn(reader, password, info.uncompressed_size, write, status);
+    if (info.uncompressed_size >= pipelinedFrom) {
+        // Without a thread nothing has been read yet, and the copy runs in turn.
+        EntryPipeline pipeline(packed, write);
+        if (pipeline.Start())
+            return pipeline.Run(decoder, status);
+    }
+    return CopyInTurn(packed, decoder, info.uncompressed_size, write, status);
 }
 
 } // namespace
 
-EntryCopy CopyCurrentEntry(unzFile reader, const char* password, const unz_file_info64& info,
-    const EntryWrite& write, int* zipStatus, std::uint64_t pipelinedFrom)
+EntryCopy CopyCurrentEntry(unzFile reader, const ArchiveRead& archive, const char* password,
+    const unz_file_info64& info, const EntryWrite& write, int* zipStatus, std::uint64_t pipelinedFrom)
 {
     int status = UNZ_OK;
-    const EntryCopy copy = Copy(reader, password, info, write, status, pipelinedFrom);
+    const EntryCopy copy = Copy(reader, archive, password, info, write, status, pipelinedFrom);
     if (zipStatus)
         *zipStatus = status;
     return copy;

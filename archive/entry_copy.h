@@ -1,8 +1,10 @@
 #pragma once
-// One entry's data from an open reader to a writer: decrypted, inflated, checked against the size and
-// CRC-32 its directory record gives. One thread copies as the zip library reads; a big entry runs as a
-// pipeline of three threads (the zip library reading and decrypting, zlib inflating with the CRC-32,
-// writing), so that one entry keeps more than one core busy.
+// One entry's data from an open reader to a writer: read from the archive's bytes, decrypted, inflated,
+// checked against the size and CRC-32 its directory record gives, by one decoder whichever way it runs.
+// One thread reads, decodes and writes in turn; a big entry runs as a pipeline of three threads (reading
+// and decrypting, zlib inflating with the CRC-32, writing), so that one entry keeps more than one core busy.
+#include "archive/archive_read.h"
+
 #include <unzip.h>
 
 #include <cstdint>
@@ -21,10 +23,12 @@ using EntryWrite = std::function<bool(const char* data, unsigned size)>;
 // extra threads would save less than they cost to start.
 inline constexpr std::uint64_t kPipelinedEntrySize = 4u << 20;
 
-// Opens the reader's current entry (decrypted with the password unless it is empty), hands its data to
-// `write` until they are exhausted, a read fails or `write` answers false, and closes the entry. Data
-// that end before `info`'s recorded size count as a failed read. `zipStatus`, when given, receives the
-// zip library's (or zlib's) status of a failed open or read (0 for data that ended early). An exception
-// thrown by `write` or by the library's memory reaches the caller, after every thread has ended.
-EntryCopy CopyCurrentEntry(unzFile reader, const char* password, const unz_file_info64& info,
-    const EntryWrite& write, int* zipStatus = nullptr, std::uint64_t pipelinedFrom = kPipelinedEntrySize);
+// Opens the reader's current entry (decrypted with the password unless it is empty), reads its packed
+// bytes through `archive` (the bytes the reader reads), hands its data to `write` until they are
+// exhausted, a read fails or `write` answers false, and closes the entry. Data that end before `info`'s
+// recorded size count as a failed read. `zipStatus`, when given, receives the zip library's (or zlib's)
+// status of a failed open or read (0 for data that ended early). An exception thrown by `write` or by the
+// library's memory reaches the caller, after every thread has ended.
+EntryCopy CopyCurrentEntry(unzFile reader, const ArchiveRead& archive, const char* password,
+    const unz_file_info64& info, const EntryWrite& write, int* zipStatus = nullptr,
+    std::uint64_t pipelinedFrom = kPipelinedEntrySize);

@@ -1,5 +1,6 @@
 #include "archive/entry_extraction.h"
 
+#include "archive/archive_file_read.h"
 #include "archive/path_functions.h"
 #include "archive/reader_functions.h"
 #include "framework/mbcs.h"
@@ -54,8 +55,8 @@ std::FILE* CreateEntryFile(const char* path, EntryFileMode mode, DWORD& error)
 }
 
 // Copies the entry's data into the file; false with the reason when it did not arrive whole.
-bool CopyEntryData(unzFile reader, const char* password, const unz_file_info64& info, std::FILE* file,
-    std::uint64_t pipelinedFrom, ExtractionFailure& failure)
+bool CopyEntryData(unzFile reader, CFile& archive, const char* password, const unz_file_info64& info,
+    std::FILE* file, std::uint64_t pipelinedFrom, ExtractionFailure& failure)
 {
     // The run time keeps the system's error per thread, and a pipelined copy writes on a thread of its own.
     long writeError = 0;
@@ -67,7 +68,8 @@ bool CopyEntryData(unzFile reader, const char* password, const unz_file_info64& 
         return false;
     };
     int zipStatus = UNZ_OK;
-    switch (CopyCurrentEntry(reader, password, info, write, &zipStatus, pipelinedFrom)) {
+    switch (CopyCurrentEntry(
+        reader, FileArchiveRead(archive), password, info, write, &zipStatus, pipelinedFrom)) {
     case EntryCopy::Complete:
         return true;
     case EntryCopy::NotOpened:
@@ -85,7 +87,7 @@ bool CopyEntryData(unzFile reader, const char* password, const unz_file_info64& 
 
 } // namespace
 
-bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_info64& info,
+bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password, const unz_file_info64& info,
     const CString& name, const char* folder, EntryFileMode mode, ExtractionFailure& failure,
     std::uint64_t pipelinedFrom)
 {
@@ -106,7 +108,7 @@ bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_inf
                 failure, ExtractionStep::MakeFile, ErrorSource::Win32, static_cast<long>(createError));
         // Buffered bytes reach the disk only at the flush: a full disk may show only there. Flushed apart,
         // because some run times lose an error of the flush that closing does.
-        bool written = CopyEntryData(reader, password, info, file.Get(), pipelinedFrom, failure);
+        bool written = CopyEntryData(reader, archive, password, info, file.Get(), pipelinedFrom, failure);
         if (std::fflush(file.Get()) != 0 && written)
             written = Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, WriteCallError());
         // Stamped after the last byte went out, failed entries too, so that closing changes no time.

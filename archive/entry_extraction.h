@@ -4,6 +4,7 @@
 #include "archive/entry_names.h"
 #include "archive/extraction_failure.h"
 #include "framework/cstring.h"
+#include "framework/files.h"
 
 #include <windows.h>
 #include <unzip.h>
@@ -15,11 +16,12 @@
 enum class EntryFileMode { ReplaceWithEntryTime, CreateNew };
 
 // Writes the reader's current entry, read as `info` and `name` (every "/" already "\"), below `folder`
-// (ending with "\"). True only when the entry reached the disk whole: its name accepted, its folders and
-// file made, its data read, decrypted and written in full and their CRC-32 matched; otherwise `failure`
-// says why, with the entry named. A file that was created stays, holding what was written. Entries of
-// `pipelinedFrom` bytes and more are copied on several threads.
-bool ExtractReaderEntry(unzFile reader, const char* password, const unz_file_info64& info,
+// (ending with "\"), its packed bytes read from `archive`, the file the reader reads. True only when the
+// entry reached the disk whole: its name accepted, its folders and file made, its data read, decrypted and
+// written in full and their CRC-32 matched; otherwise `failure` says why, with the entry named. A file that
+// was created stays, holding what was written. Entries of `pipelinedFrom` bytes and more are copied on
+// several threads.
+bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password, const unz_file_info64& info,
     const CString& name, const char* folder, EntryFileMode mode, ExtractionFailure& failure,
     std::uint64_t pipelinedFrom = kPipelinedEntrySize);
 

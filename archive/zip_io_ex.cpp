@@ -5,11 +5,14 @@
 #include "archive/reader_functions.h"
 
 #include "framework/cstring.h"
+#include "framework/files.h"
 
 #include <unzip.h>
 
 struct skZipIOExState {
     unzFile reader = nullptr;
+    // The package again, opened once: the entries' packed bytes are read here.
+    CFile package;
     CString packagePath;
     CString password;
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
@@ -54,6 +57,8 @@ bool skZipIOEx::Open(const char* packagePath)
     Close();
     state_->reader = unzOpen64(packagePath);
     state_->packagePath = packagePath;
+    if (state_->reader && !state_->package.Open(packagePath, CFile::modeRead))
+        Close();
     return state_->reader != nullptr;
 }
 
@@ -70,6 +75,7 @@ void skZipIOEx::Close()
     if (state_->reader)
         unzClose(state_->reader);
     state_->reader = nullptr;
+    state_->package.Close();
 }
 
 bool skZipIOEx::ExtractIndex(int index, const char* folder)
@@ -97,8 +103,8 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
     const int recordStatus = ReadCurrentRecord(state_->reader, info, name);
     if (recordStatus != UNZ_OK)
         return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, recordStatus);
-    return ExtractReaderEntry(state_->reader, state_->password, info, name, folder, EntryFileMode::CreateNew,
-        state_->failure, state_->pipelinedFrom);
+    return ExtractReaderEntry(state_->reader, state_->package, state_->password, info, name, folder,
+        EntryFileMode::CreateNew, state_->failure, state_->pipelinedFrom);
 }
 
 const ExtractionFailure& skZipIOEx::LastFailure() const { return state_->failure; }

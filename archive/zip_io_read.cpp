@@ -1,3 +1,4 @@
+#include "archive/archive_file_read.h"
 #include "archive/entry_copy.h"
 #include "archive/entry_extraction.h"
 #include "archive/package_directory.h"
@@ -23,6 +24,9 @@ const PackageDirectory& Directory(skZipIOState& state)
     }
     return *state.directory;
 }
+
+// The file the reader reads: the caller's stream, or the one opened on the archive's path.
+CFile& ArchiveFile(skZipIOState& state) { return state.stream ? *state.stream : state.archiveFile; }
 
 } // namespace
 
@@ -58,6 +62,9 @@ bool skZipIO::OpenUnzip(const char* archivePath)
     CloseUnzip();
     state_->archivePath = archivePath;
     state_->reader = unzOpen64(archivePath);
+    // The entries' packed bytes are read beside the zip library, through a file opened once.
+    if (state_->reader && !state_->archiveFile.Open(archivePath, CFile::modeRead))
+        CloseUnzip();
     return state_->reader != nullptr;
 }
 
@@ -67,6 +74,7 @@ void skZipIO::CloseUnzip()
         unzClose(state_->reader);
     state_->reader = nullptr;
     state_->stream = nullptr;
+    state_->archiveFile.Close();
     state_->directory.reset();
 }
 
@@ -177,7 +185,8 @@ bool skZipIO::ExtractCurrentToStream(CFile* target)
             return false;
         }
     };
-    const EntryCopy copy = CopyCurrentEntry(state_->reader, state_->password, state_->currentInfo, write);
+    const EntryCopy copy = CopyCurrentEntry(
+        state_->reader, FileArchiveRead(ArchiveFile(*state_)), state_->password, state_->currentInfo, write);
     // A CRC mismatch means the bytes written are not the entry's: the file stays, the result says so.
     return copy == EntryCopy::Complete;
 }
@@ -187,8 +196,8 @@ bool skZipIO::ExtractCurrent(const char* folder)
     // Written as the package extraction writes, with the entry's time stamped on the file.
     ExtractionFailure failure;
     return state_->reader
-        && ExtractReaderEntry(state_->reader, state_->password, state_->currentInfo, state_->currentName,
-            folder, EntryFileMode::ReplaceWithEntryTime, failure);
+        && ExtractReaderEntry(state_->reader, ArchiveFile(*state_), state_->password, state_->currentInfo,
+            state_->currentName, folder, EntryFileMode::ReplaceWithEntryTime, failure);
 }
 
 void skZipIO::ApplyEntryTime(CFile* file)

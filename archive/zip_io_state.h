@@ -20,6 +20,7 @@ struct skZipIOState {
     CString currentName;
     unzFile reader = nullptr;
     CString archivePath; // of a reader opened by path; empty for a stream
+    CFile archiveFile; // of a reader opened by path, opened once: its entries' packed bytes are read here
     std::shared_ptr<const PackageDirectory> directory; // of the open reader, once read or given
     unz_file_info64 currentInfo {};
     zipFile writer = nullptr;

@@ -1,5 +1,6 @@
 #include "package_check.h"
 
+#include "archive/archive_file_read.h"
 #include "archive/entry_copy.h"
 #include "archive/package_directory.h"
 #include "archive/reader_functions.h"
@@ -44,14 +45,15 @@ CString NameRefusal(const PackageDirectory& directory, const DirectoryRecord& re
     return problem;
 }
 
-CString DataProblem(unzFile reader, const DirectoryRecord& record, const char* password)
+CString DataProblem(
+    unzFile reader, const ArchiveRead& archive, const DirectoryRecord& record, const char* password)
 {
     if (IsFolderName(record.name))
         return "";
     if (unzGoToFilePos64(reader, &record.position) != UNZ_OK)
         return CopyProblem(EntryCopy::NotOpened);
     const auto discard = [](const char*, unsigned) { return true; };
-    return CopyProblem(CopyCurrentEntry(reader, password, record.info, discard));
+    return CopyProblem(CopyCurrentEntry(reader, archive, password, record.info, discard));
 }
 
 CString DirectoryProblem(const PackageDirectory& directory, std::uint64_t count)
@@ -92,6 +94,12 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
     PackageReport report;
     const PackageDirectory directory = ReadPackageDirectory(path);
     const UniqueZipReader reader(depth == ReadDepth::Data ? unzOpen64(path) : nullptr);
+    // The entries' packed bytes are read beside the reader; a package that cannot be opened so reads as
+    // one whose data cannot be read.
+    CFile package;
+    if (depth == ReadDepth::Data)
+        package.Open(path, CFile::modeRead);
+    const ArchiveRead packageRead = FileArchiveRead(package);
     for (const DirectoryRecord& record : directory.records) {
         EntryReport entry;
         entry.name = record.name;
@@ -102,7 +110,7 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
         entry.crc = static_cast<std::uint32_t>(record.info.crc);
         entry.problem = NameRefusal(directory, record);
         if (entry.problem.IsEmpty() && depth == ReadDepth::Data)
-            entry.problem = DataProblem(reader.Get(), record, password);
+            entry.problem = DataProblem(reader.Get(), packageRead, record, password);
         report.entries.push_back(entry);
         onEntry(entry);
     }

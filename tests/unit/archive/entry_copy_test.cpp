@@ -1,5 +1,6 @@
 // One entry's data copied on one thread and as a pipeline of three: the same bytes when the entry is whole,
 // and the same verdict and status from the zip library or zlib on every fault.
+#include "archive/archive_file_read.h"
 #include "archive/entry_copy.h"
 #include "archive/package_directory.h"
 
@@ -45,15 +46,22 @@ struct CopyRun {
     std::string written;
 };
 
-// Copies the package's only entry; `writable` bytes fit, a write past them fails.
+// Copies the package's only (or first) entry; `writable` bytes fit, a write past them fails; a read of the
+// package that reaches past its first `readable` bytes fails.
 CopyRun CopyOnlyEntry(const char* package, const char* password, std::uint64_t pipelinedFrom,
-    std::size_t writable = std::string::npos)
+    std::size_t writable = std::string::npos, std::uint64_t readable = UINT64_MAX)
 {
     const UniqueZipReader reader(unzOpen64(package));
+    CFile file;
     unz_file_info64 info {};
-    if (!reader || unzGoToFirstFile(reader.Get()) != UNZ_OK
+    if (!reader || !file.Open(package, CFile::modeRead) || unzGoToFirstFile(reader.Get()) != UNZ_OK
         || unzGetCurrentFileInfo64(reader.Get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         throw std::runtime_error("the test package cannot be read");
+    const ArchiveRead fileRead = FileArchiveRead(file);
+    const ArchiveRead read
+        = [&fileRead, readable](std::uint64_t offset, unsigned char* data, std::size_t size) {
+              return offset + size > readable ? 0 : fileRead(offset, data, size);
+          };
     CopyRun run;
     const auto write = [&run, writable](const char* data, unsigned size) {
         if (writable != std::string::npos && run.written.size() + size > writable)
@@ -61,7 +69,7 @@ CopyRun CopyOnlyEntry(const char* package, const char* password, std::uint64_t p
         run.written.append(data, size);
         return true;
     };
-    run.copy = CopyCurrentEntry(reader.Get(), password, info, write, &run.status, pipelinedFrom);
+    run.copy = CopyCurrentEntry(reader.Get(), read, password, info, write, &run.status, pipelinedFrom);
     return run;
 }
 
@@ -133,6 +141,16 @@ const CopyCase kCases[] = {
     { "stored text", &kText, nullptr, kPackagePassword, EntryCopy::Complete, 0 },
     { "stored data beyond the file's end", &kNoise, ReachBeyondTheFile, kPackagePassword,
         EntryCopy::ReadFailed, 0 },
+    // bzip2's number: the zip library opens it, cannot inflate it and hands out every packed byte unchecked,
+    // here the 12 bytes behind the data too (it reads the recorded packed size behind the encryption
+    // header), so the recorded size is not met.
+    { "method passed through unread", &kNoise,
+        [](std::string& b, const ZipEntryLayout& e) {
+            constexpr char kBzip2 = 12;
+            b[e.localHeader + kLocalMethodField] = kBzip2;
+            b[e.centralRecord + kCentralMethodField] = kBzip2;
+        },
+        kPackagePassword, EntryCopy::ReadFailed, 0 },
 };
 
 class EntryCopyCase : public ::testing::TestWithParam<CopyCase> {
@@ -207,6 +225,8 @@ TEST_P(EntryCopyWrites, AFailedWriteEndsTheCopy)
 TEST_P(EntryCopyWrites, AThrowingWriteReachesTheCaller)
 {
     const UniqueZipReader reader(unzOpen64(package_));
+    CFile file;
+    ASSERT_TRUE(file.Open(package_, CFile::modeRead));
     unz_file_info64 info {};
     ASSERT_EQ(unzGoToFirstFile(reader.Get()), UNZ_OK);
     ASSERT_EQ(unzGetCurrentFileInfo64(reader.Get(), &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
@@ -216,15 +236,53 @@ TEST_P(EntryCopyWrites, AThrowingWriteReachesTheCaller)
             throw std::runtime_error("no room");
         return true;
     };
-    EXPECT_THROW(CopyCurrentEntry(reader.Get(), kPackagePassword, info, write, nullptr, GetParam()),
+    EXPECT_THROW(CopyCurrentEntry(
+                     reader.Get(), FileArchiveRead(file), kPackagePassword, info, write, nullptr, GetParam()),
         std::runtime_error);
     EXPECT_EQ(calls, 3);
+}
+
+// The package cannot be read in the middle of the entry's data: the copy fails as the zip library's own
+// read does, with its status, having written only the entry's first bytes.
+TEST_P(EntryCopyWrites, AFailedPackageReadEndsTheCopy)
+{
+    const std::string bytes = ReadBytes(package_);
+    const ZipEntryLayout entry = ReadZipLayout(bytes).entries.at(0);
+    const CopyRun run = CopyOnlyEntry(
+        package_, kPackagePassword, GetParam(), std::string::npos, entry.data + entry.compressedSize / 2);
+    EXPECT_EQ(run.copy, EntryCopy::ReadFailed);
+    EXPECT_EQ(run.status, UNZ_ERRNO);
+    EXPECT_LT(run.written.size(), kText.size());
+    EXPECT_EQ(run.written, kText.substr(0, run.written.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, EntryCopyWrites, ::testing::Values(kOneThread, kPipelined),
     [](const ::testing::TestParamInfo<std::uint64_t>& info) {
         return std::string(info.param == kOneThread ? "one_thread" : "pipelined");
     });
+
+// A deflated entry whose recorded packed size reaches past the package's end while its stream ends well
+// before: the zip library reads the packed bytes in pieces of 16 KiB and never comes to the end, so the
+// copy is whole however large the blocks it reads in.
+TEST(EntryCopyReach, AStreamThatEndsBeforeTheUnreadableBytesIsWhole)
+{
+    ScratchFolder scratch;
+    const CString package = scratch["entry.qpk"];
+    // Behind the entry: several of the zip library's pieces, less than one of the pipeline's blocks.
+    archive_test::WritePackage(
+        package, { { "entry.bin", kText }, { "after.bin", NoiseBytes(40000, 3) } }, scratch.Path());
+    std::string bytes = ReadBytes(package);
+    const ZipEntryLayout entry = ReadZipLayout(bytes).Entry("entry.bin");
+    SetSizeFields(bytes, entry, kLocalCompressedSizeField, kCentralCompressedSizeField,
+        static_cast<std::uint32_t>(bytes.size() - entry.data + 100000));
+    WriteBytes(package, bytes);
+    for (const std::uint64_t pipelinedFrom : { kOneThread, kPipelined }) {
+        SCOPED_TRACE(pipelinedFrom == kOneThread ? "one thread" : "pipelined");
+        const CopyRun run = CopyOnlyEntry(package, kPackagePassword, pipelinedFrom);
+        EXPECT_EQ(run.copy, EntryCopy::Complete);
+        EXPECT_EQ(run.written, kText);
+    }
+}
 
 // A copy that stops early on a big entry, most of its packed data unread: the reading thread, which may be
 // waiting for room, must be told to stop too, or the copy never answers. Tens of megabytes, many times what

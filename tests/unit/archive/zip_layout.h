@@ -26,6 +26,8 @@ struct ZipLayout {
 };
 
 // Offsets of fields inside a local header and inside a central-directory record.
+inline constexpr std::size_t kLocalMethodField = 8;
+inline constexpr std::size_t kCentralMethodField = 10;
 inline constexpr std::size_t kLocalCrcField = 14;
 inline constexpr std::size_t kCentralCrcField = 16;
 inline constexpr std::size_t kLocalCompressedSizeField = 18;

@@ -1,0 +1,71 @@
+#include "archive/packed_entry.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kEncryptionHeader = 12;
+
+// The zip library reads an entry's data in pieces of this size from their start, and a piece it cannot
+// read whole fails its read: of a short read only the whole pieces count, so that a copy ends as the zip
+// library's own read would, whatever the size of the blocks.
+constexpr std::uint64_t kZipLibraryPiece = 16384;
+
+} // namespace
+
+PackedEntry::PackedEntry(
+    unzFile reader, const ArchiveRead& archive, const char* password, std::uint64_t packedSize)
+    : reader_(reader)
+    , archive_(archive)
+    , packedSize_(packedSize)
+{
+    const bool decrypting = password && *password;
+    status_ = unzOpenCurrentFile3(reader, &method_, nullptr, 1, decrypting ? password : nullptr);
+    if (!Opened())
+        return;
+    // Past the local header and, when decrypting, past the encryption header the zip library read.
+    const std::uint64_t data = unzGetCurrentFileZStreamPos64(reader);
+    if (decrypting) {
+        decryption_.emplace(password);
+        header_ = kEncryptionHeader;
+    }
+    next_ = data - header_;
+    rest_ = packedSize;
+}
+
+PackedEntry::~PackedEntry()
+{
+    // Opened raw: closing checks no CRC-32.
+    if (Opened())
+        unzCloseCurrentFile(reader_);
+}
+
+int PackedEntry::Read(unsigned char* block, std::size_t capacity)
+{
+    if (failed_)
+        return UNZ_ERRNO;
+    if (rest_ == 0)
+        return 0;
+    const std::size_t wanted
+        = header_ + static_cast<std::size_t>(std::min<std::uint64_t>(capacity - header_, rest_));
+    std::size_t usable = archive_(next_, block, wanted);
+    if (usable < wanted) {
+        failed_ = true;
+        const std::uint64_t before = packedSize_ - rest_;
+        const std::uint64_t whole
+            = usable < header_ ? before : (before + usable - header_) / kZipLibraryPiece * kZipLibraryPiece;
+        if (whole <= before)
+            return UNZ_ERRNO;
+        usable = header_ + static_cast<std::size_t>(whole - before);
+    }
+    if (decryption_)
+        decryption_->Decrypt(block, usable);
+    const std::size_t data = usable - header_;
+    if (header_ != 0)
+        std::memmove(block, block + header_, data);
+    next_ += usable;
+    rest_ -= data;
+    header_ = 0;
+    return static_cast<int>(data);
+}
