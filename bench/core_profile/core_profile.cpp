@@ -1,6 +1,6 @@
-// One entry's copy, natively, for callgrind: on one thread (the zip library decrypts, inflates and checks
-// as it reads) or pipelined (reading and decrypting, inflating and the CRC-32, writing, each on a thread
-// of its own). The plain bytes are checked and dropped: writes through Wine are timed by bench/run.
+// One entry's copy, natively, for callgrind: on one thread (reading and decrypting, inflating and checking
+// in turn) or pipelined (reading and decrypting, inflating and the CRC-32, writing, each on a thread of its
+// own). The plain bytes are checked and dropped: writes through Wine are timed by bench/run.
 #include "archive/entry_copy.h"
 
 #include <unzip.h>
@@ -19,21 +19,28 @@ int main(int argc, char** argv)
         return 2;
     }
     unzFile reader = unzOpen64(argv[1]);
+    std::FILE* package = std::fopen(argv[1], "rb");
+    const ArchiveRead packageRead = [package](std::uint64_t offset, unsigned char* data, std::size_t size) {
+        return fseeko(package, static_cast<off_t>(offset), SEEK_SET) == 0 ? std::fread(data, 1, size, package)
+                                                                          : 0;
+    };
     int status = reader ? unzGoToFirstFile(reader) : UNZ_BADZIPFILE;
     for (int i = std::atoi(argv[2]); status == UNZ_OK && i > 0; --i)
         status = unzGoToNextFile(reader);
     unz_file_info64 info {};
-    if (status != UNZ_OK
+    if (!package || status != UNZ_OK
         || unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
         std::fprintf(stderr, "core_profile: no such entry\n");
         return 1;
     }
     const auto discard = [](const char*, unsigned) { return true; };
     const auto start = std::chrono::steady_clock::now();
-    const bool whole = CopyCurrentEntry(reader, argv[3], info, discard, nullptr, pipelined ? 0 : UINT64_MAX)
+    const bool whole
+        = CopyCurrentEntry(reader, packageRead, argv[3], info, discard, nullptr, pipelined ? 0 : UINT64_MAX)
         == EntryCopy::Complete;
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     unzClose(reader);
+    std::fclose(package);
     std::printf("%s: %llu bytes, method %lu, %s, %.3f s\n", argv[4],
         static_cast<unsigned long long>(info.uncompressed_size), info.compression_method,
         whole ? "whole" : "FAILED", seconds.count());
