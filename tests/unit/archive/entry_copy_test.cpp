@@ -280,7 +280,8 @@ TEST(EntryCopyReach, AStreamThatEndsBeforeTheUnreadableBytesIsWhole)
         SCOPED_TRACE(pipelinedFrom == kOneThread ? "one thread" : "pipelined");
         const CopyRun run = CopyOnlyEntry(package, kPackagePassword, pipelinedFrom);
         EXPECT_EQ(run.copy, EntryCopy::Complete);
-        EXPECT_EQ(run.written, kText);
+        // Compared whole: a difference of megabytes would take gtest minutes to print.
+        EXPECT_TRUE(run.written == kText);
     }
 }
 
