@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kStored = 0;
 constexpr int kDeflated = 8;
 
 // zlib counts in 32-bit units.
@@ -17,7 +16,6 @@ uInt Chunk(std::uint64_t size) { return static_cast<uInt>(std::min<std::uint64_t
 
 EntryDecoder::EntryDecoder(int method, std::uint64_t size, std::uint32_t crc)
     : inflating_(method == kDeflated)
-    , passedWhole_(method != kStored && method != kDeflated)
     , size_(size)
     , expectedCrc_(crc)
 {
@@ -44,7 +42,7 @@ void EntryDecoder::EndOfInput() { inputEnded_ = true; }
 
 bool EntryDecoder::Done() const
 {
-    return error_ != Z_OK || streamEnded_ || (produced_ == size_ && !passedWhole_)
+    return error_ != Z_OK || streamEnded_ || produced_ == size_
         || (inputEnded_ && inputSize_ == 0 && !outputFilled_);
 }
 
@@ -60,9 +58,7 @@ std::size_t EntryDecoder::Decode(unsigned char* out, std::size_t capacity)
 {
     if (Done())
         return 0;
-    const std::size_t room = passedWhole_
-        ? capacity
-        : static_cast<std::size_t>(std::min<std::uint64_t>(capacity, size_ - produced_));
+    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, size_ - produced_));
     std::size_t made = 0;
     if (!inflating_) {
         made = std::min(room, inputSize_);

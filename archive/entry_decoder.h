@@ -1,7 +1,7 @@
 #pragma once
-// The plain bytes of one entry from its decrypted packed bytes, as the zip library's own read gives them:
-// inflated (deflate) or stored, never beyond the size the directory records, with their CRC-32; any other
-// method the zip library opens (bzip2, which it cannot inflate) passed through whole and unchecked.
+// The plain bytes of one entry from its decrypted packed bytes: inflated (deflate) or passed through
+// (stored, and any method the zip library opens but cannot inflate, such as bzip2), never beyond the size
+// the directory records, with their CRC-32: bytes that are not the entry's never pass for it.
 #include <zlib.h>
 
 #include <cstddef>
@@ -35,12 +35,11 @@ public:
     int Error() const;
     // Once Done without an error: whether the recorded size was produced in full.
     bool Whole() const { return produced_ == size_; }
-    // Once Whole: whether the bytes produced have the recorded CRC-32 (or pass unchecked).
-    bool CrcMatches() const { return passedWhole_ || crc_ == expectedCrc_; }
+    // Once Whole: whether the bytes produced have the recorded CRC-32.
+    bool CrcMatches() const { return crc_ == expectedCrc_; }
 
 private:
     bool inflating_;
-    bool passedWhole_;
     z_stream stream_ {};
     const unsigned char* input_ = nullptr;
     std::size_t inputSize_ = 0;

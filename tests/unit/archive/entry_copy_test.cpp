@@ -102,6 +102,14 @@ void ReachBeyondTheFile(std::string& b, const ZipEntryLayout& e)
         static_cast<std::uint32_t>(e.compressedSize + kBeyond - kEncryptionHeaderSize));
 }
 
+// Both records name bzip2's method, which the zip library opens and does not inflate.
+void RelabelAsBzip2(std::string& b, const ZipEntryLayout& e)
+{
+    constexpr char kBzip2 = 12;
+    b[e.localHeader + kLocalMethodField] = kBzip2;
+    b[e.centralRecord + kCentralMethodField] = kBzip2;
+}
+
 const CopyCase kCases[] = {
     { "noise", &kNoise, nullptr, kPackagePassword, EntryCopy::Complete },
     { "text", &kText, nullptr, kPackagePassword, EntryCopy::Complete },
@@ -141,16 +149,11 @@ const CopyCase kCases[] = {
     { "stored text", &kText, nullptr, kPackagePassword, EntryCopy::Complete, 0 },
     { "stored data beyond the file's end", &kNoise, ReachBeyondTheFile, kPackagePassword,
         EntryCopy::ReadFailed, 0 },
-    // bzip2's number: the zip library opens it, cannot inflate it and hands out every packed byte unchecked,
-    // here the 12 bytes behind the data too (it reads the recorded packed size behind the encryption
-    // header), so the recorded size is not met.
-    { "method passed through unread", &kNoise,
-        [](std::string& b, const ZipEntryLayout& e) {
-            constexpr char kBzip2 = 12;
-            b[e.localHeader + kLocalMethodField] = kBzip2;
-            b[e.centralRecord + kCentralMethodField] = kBzip2;
-        },
-        kPackagePassword, EntryCopy::ReadFailed, 0 },
+    // A method the zip library opens but cannot inflate: its bytes pass as stored ones do, up to the recorded
+    // size and checked by the CRC-32, so that only the entry's own bytes come out whole.
+    { "bzip2 over deflated text", &kText, RelabelAsBzip2, kPackagePassword, EntryCopy::ReadFailed },
+    { "bzip2 over deflated noise", &kNoise, RelabelAsBzip2, kPackagePassword, EntryCopy::CrcMismatch },
+    { "bzip2 over stored noise", &kNoise, RelabelAsBzip2, kPackagePassword, EntryCopy::Complete, 0 },
 };
 
 class EntryCopyCase : public ::testing::TestWithParam<CopyCase> {
