@@ -2,10 +2,10 @@
 
 #include "framework/long_path.h"
 #include "framework/mbcs.h"
-#include "framework/unique_handle.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,255 +15,288 @@ constexpr int kRemoveAttempts = 10;
 constexpr DWORD kPauseBeforeLastAttemptMs = 10;
 // Often enough to catch a scanner's release soon, rarely enough to leave it the processor.
 constexpr DWORD kHeldFilePauseMs = 50;
+// From this many entries on a tree's files are shared out between the deletion's threads.
+constexpr int kSharedFromEntries = 64;
 
-bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+// What a file is opened with: proven, cleared of its read-only attribute and deleted through this handle.
+constexpr ACCESS_MASK kEntryAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+constexpr ULONG kEntrySharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // What the system answers for a file another program holds open: without delete sharing, or (a running
 // program's file, a file being deleted) with its image or a pending deletion.
 bool IsHeld(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
 
-// Removes a link (junction or symbolic link) itself. The handle is opened on the link, not on its target,
-// and the link is deleted only when the handle proves to be the link: a platform that resolves the link
-// anyway would otherwise delete what lies behind it. Such a link stays, and the tree with it.
-bool RemoveLink(const wchar_t* link)
+bool IsPlainFolder(DWORD attributes)
 {
-    const fw::UniqueFileHandle handle(
-        ::CreateFileW(link, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    FILE_ATTRIBUTE_TAG_INFO opened {};
-    if (!handle
-        || !::GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &opened, sizeof(opened))
-        || !(opened.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return false;
-    // A read-only link refuses its deletion as a read-only file does; the attribute is the link's own.
-    if (opened.FileAttributes & FILE_ATTRIBUTE_READONLY) {
-        FILE_BASIC_INFO basic {};
-        basic.FileAttributes = opened.FileAttributes & ~FILE_ATTRIBUTE_READONLY;
-        ::SetFileInformationByHandle(handle.Get(), FileBasicInfo, &basic, sizeof(basic));
-    }
-    FILE_DISPOSITION_INFO disposition {};
-    disposition.DeleteFile = TRUE;
-    return ::SetFileInformationByHandle(handle.Get(), FileDispositionInfo, &disposition, sizeof(disposition))
-        != FALSE;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool IsSameEntry(const EntryIdentity& now, const EntryIdentity& listed)
+{
+    return now.volumeSerial == listed.volumeSerial
+        && ::CompareStringOrdinal(now.name.c_str(), static_cast<int>(now.name.size()), listed.name.c_str(),
+               static_cast<int>(listed.name.size()), TRUE)
+        == CSTR_EQUAL;
 }
 
 // A folder that was just emptied may still be held briefly by a scanner or an indexer.
-bool RemoveEmptiedFolder(const wchar_t* folder)
+bool RemoveEmptiedFolder(HANDLE folder)
 {
     for (int attempt = 1; attempt <= kRemoveAttempts; ++attempt) {
         if (attempt == kRemoveAttempts)
             ::Sleep(kPauseBeforeLastAttemptMs);
-        if (::RemoveDirectoryW(folder))
+        if (DeleteByHandle(folder))
             return true;
     }
     return false;
 }
 
-// A folder's read-only attribute forbids its removal on Windows and, on other file systems, the removal
-// of what it holds. Inside a folder of the run's own it protects nothing of anyone's.
-void AllowRemoval(const std::wstring& folder, DWORD attributes)
-{
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        ::SetFileAttributesW(folder.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-}
+} // namespace
 
-// From this many entries on a tree's files are shared out between the deletion's threads.
-constexpr int kSharedFromEntries = 64;
-
-// A tree below a folder as the deletion lists it before deleting anything: every entry once, in the order
-// the search met them, each after the folder that holds it. The paths, in their extended-length form, share
-// one buffer: a tree of 100,000 files costs a few megabytes, not 100,000 allocations.
-class TreeListing {
+// A tree below a folder as the deletion lists it before deleting anything: its folders held open, each
+// after the folder that holds it, and the names of the other entries with the folder they were listed in.
+// The names share one buffer: a tree of 100,000 files costs a few megabytes, not 100,000 allocations.
+class FolderDeletion::Listing {
 public:
-    enum class Kind : unsigned char { File, ReadOnlyFile, Link, Folder };
+    struct Folder {
+        ProvenFolder folder;
+        // Index of the folder that holds it; -1 for the listed folder itself.
+        int parent;
+        std::wstring path;
+        bool stays = false;
+    };
     struct Entry {
-        std::size_t pathAt;
-        // Index of the folder that holds the entry; -1 for the listed folder itself.
         int folder;
-        Kind kind;
+        std::size_t nameAt;
     };
 
-    int Add(const std::wstring& path, int folder, Kind kind)
+    Listing(ProvenFolder root, const std::wstring& path)
     {
-        m_entries.push_back({ m_paths.size(), folder, kind });
-        m_paths.insert(m_paths.end(), path.c_str(), path.c_str() + path.size() + 1);
-        return static_cast<int>(m_entries.size()) - 1;
+        m_folders.push_back({ std::move(root), -1, path });
     }
-    int Count() const { return static_cast<int>(m_entries.size()); }
-    const Entry& operator[](int i) const { return m_entries[i]; }
-    const wchar_t* Path(int i) const { return m_paths.data() + (*this)[i].pathAt; }
+
+    // Lists the folder at index and everything below it, but an entry of the listed folder named keep.
+    // Links are listed as entries; nothing behind them is listed. A folder that cannot be proven stays.
+    void Walk(int index, const std::wstring& keep, FolderDeletion& deletion)
+    {
+        std::vector<std::wstring> folders;
+        const bool listed
+            = ListFolder(m_folders[index].folder.Handle(), [&](const std::wstring& name, DWORD attributes) {
+                  if (!keep.empty()
+                      && ::CompareStringOrdinal(name.c_str(), -1, keep.c_str(), -1, TRUE) == CSTR_EQUAL)
+                      return;
+                  if (IsPlainFolder(attributes)) {
+                      folders.push_back(name);
+                      return;
+                  }
+                  m_entries.push_back({ index, m_names.size() });
+                  m_names.insert(m_names.end(), name.c_str(), name.c_str() + name.size() + 1);
+              });
+        if (!listed) {
+            const DWORD error = ::GetLastError();
+            deletion.Kept(m_folders[index].path, error);
+            m_folders[index].stays = true;
+        }
+        for (const std::wstring& name : folders) {
+            const std::wstring path = m_folders[index].path + L"\\" + name;
+            DWORD error = 0;
+            std::optional<ProvenFolder> folder
+                = ProvenFolder::In(m_folders[index].folder, name, FolderUse::Delete, error, deletion.m_query);
+            if (!folder) {
+                if (!IsGone(error)) {
+                    deletion.Kept(path, error);
+                    m_folders[index].stays = true;
+                }
+                continue;
+            }
+            m_folders.push_back({ std::move(*folder), index, path });
+            Walk(static_cast<int>(m_folders.size()) - 1, {}, deletion);
+        }
+    }
+
+    int EntryCount() const { return static_cast<int>(m_entries.size()); }
+    const wchar_t* Name(int entry) const { return m_names.data() + m_entries[entry].nameAt; }
+    Folder& FolderOf(int entry) { return m_folders[m_entries[entry].folder]; }
+    std::vector<Folder>& Folders() { return m_folders; }
 
 private:
+    std::vector<Folder> m_folders;
     std::vector<Entry> m_entries;
-    std::vector<wchar_t> m_paths;
+    std::vector<wchar_t> m_names;
 };
-
-bool IsDots(const wchar_t* name)
-{
-    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
-
-// Lists folder's contents but its entry named keep (may be empty) below the listing's entry folderIndex.
-// Links are listed as they are; nothing behind them is listed. The wide search sees every name, also those
-// no ANSI code page spells, at any depth.
-void ListContents(TreeListing& listing, const std::wstring& folder, const std::wstring& keep, int folderIndex)
-{
-    WIN32_FIND_DATAW found {};
-    const fw::UniqueFindHandle find(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
-        FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    if (!find)
-        return;
-    do {
-        if (IsDots(found.cFileName)
-            || (!keep.empty()
-                && ::CompareStringOrdinal(found.cFileName, -1, keep.c_str(), -1, TRUE) == CSTR_EQUAL))
-            continue;
-        const std::wstring path = folder + L"\\" + found.cFileName;
-        const DWORD attributes = found.dwFileAttributes;
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            listing.Add(path, folderIndex, TreeListing::Kind::Link);
-        } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            AllowRemoval(path, attributes);
-            ListContents(listing, path, {}, listing.Add(path, folderIndex, TreeListing::Kind::Folder));
-        } else {
-            listing.Add(path, folderIndex,
-                attributes & FILE_ATTRIBUTE_READONLY ? TreeListing::Kind::ReadOnlyFile
-                                                     : TreeListing::Kind::File);
-        }
-    } while (::FindNextFileW(find.Get(), &found));
-}
-
-} // namespace
 
 bool DeleteFolderTree(const CString& folder) { return FolderDeletion().Tree(folder); }
 
-FolderDeletion::FolderDeletion(int threads)
+FolderDeletion::FolderDeletion(int threads, IdentityQuery query)
     : m_giveUpAt(::GetTickCount64() + kPatienceMs)
     , m_threads(std::max(threads, 1))
+    , m_query(query)
 {
+}
+
+template <typename Then> bool FolderDeletion::InParentOf(const CString& folder, Then then)
+{
+    const std::wstring path = fw::ExtendedLengthPath(folder);
+    std::wstring parentPath;
+    std::wstring name;
+    if (path.empty() || !SplitLastName(path, parentPath, name))
+        return Kept(path.empty() ? fw::WideFromAnsi(folder) : path, ERROR_INVALID_NAME);
+    DWORD error = 0;
+    const std::optional<ProvenFolder> parent = ProvenFolder::AtPath(parentPath, error, m_query);
+    if (!parent)
+        return IsGone(error) || Kept(path, error);
+    return then(*parent, name, path);
 }
 
 bool FolderDeletion::Tree(const CString& folder)
 {
-    const std::wstring root = fw::ExtendedLengthPath(folder);
-    if (root.empty())
-        return Kept(folder, ERROR_INVALID_NAME);
-    const DWORD attributes = ::GetFileAttributesW(root.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = ::GetLastError();
-        return IsGone(error) || Kept(folder, error);
-    }
-    // A file of that name is not ours to delete, and a link is never followed.
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return Kept(folder, ERROR_DIRECTORY);
-    AllowRemoval(root, attributes);
-    if (!Contents(root, {}))
-        return false;
-    if (RemoveEmptiedFolder(root.c_str()))
-        return true;
-    const DWORD error = ::GetLastError();
-    return Kept(root, error);
+    return InParentOf(
+        folder, [this](const ProvenFolder& parent, const std::wstring& name, const std::wstring& path) {
+            return Tree(parent, name, path);
+        });
 }
 
 bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
 {
-    const std::wstring root = fw::ExtendedLengthPath(folder);
-    if (root.empty())
-        return Kept(folder, ERROR_INVALID_NAME);
-    return Contents(root, keep ? fw::WideFromAnsi(keep) : std::wstring());
+    const std::wstring kept = keep ? fw::WideFromAnsi(keep) : std::wstring();
+    return InParentOf(folder,
+        [this, &kept](const ProvenFolder& parent, const std::wstring& name, const std::wstring& path) {
+            return ContentsBut(parent, name, path, kept);
+        });
+}
+
+bool FolderDeletion::Tree(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path)
+{
+    return Remove(parent, name, path, {}, true);
+}
+
+bool FolderDeletion::ContentsBut(
+    const ProvenFolder& parent, const std::wstring& name, const std::wstring& path, const std::wstring& keep)
+{
+    return Remove(parent, name, path, keep, false);
 }
 
 // An entry that stays does not keep the others: each run extracts into a fresh folder, so no later run
 // would delete what this one left. Files and links go first, on the deletion's threads; then each folder
 // whose contents all went, the deepest first. A folder is tried only once everything in it is gone.
-bool FolderDeletion::Contents(const std::wstring& folder, const std::wstring& keep)
+bool FolderDeletion::Remove(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
+    const std::wstring& keep, bool removeFolder)
 {
-    TreeListing listing;
-    ListContents(listing, folder, keep, -1);
-    const int count = listing.Count();
-    // Per entry: whether it stayed, and the system's error for it (which may be unknown: 0).
-    std::vector<char> stayed(static_cast<std::size_t>(count));
+    DWORD error = 0;
+    std::optional<ProvenFolder> root = ProvenFolder::In(parent, name, FolderUse::Delete, error, m_query);
+    if (!root)
+        return IsGone(error) || Kept(path, error);
+    Listing listing(std::move(*root), path);
+    listing.Walk(0, keep, *this);
+
+    const int count = listing.EntryCount();
     std::vector<DWORD> errors(static_cast<std::size_t>(count));
 #pragma omp parallel for schedule(dynamic, 16)                                                               \
     num_threads(m_threads) if (m_threads > 1 && count >= kSharedFromEntries)
     for (int i = 0; i < count; ++i) {
-        const wchar_t* path = listing.Path(i);
-        switch (listing[i].kind) {
-        case TreeListing::Kind::File:
-        case TreeListing::Kind::ReadOnlyFile:
-            stayed[i] = !File(path, listing[i].kind == TreeListing::Kind::ReadOnlyFile, errors[i]);
-            break;
-        case TreeListing::Kind::Link:
-            stayed[i] = !RemoveLink(path);
-            errors[i] = stayed[i] ? ::GetLastError() : NO_ERROR;
-            break;
-        case TreeListing::Kind::Folder:
-            break;
-        }
+        DWORD entryError = 0;
+        if (!Entry(listing.FolderOf(i).folder, listing.Name(i), entryError))
+            errors[i] = entryError ? entryError : ERROR_GEN_FAILURE;
     }
-
-    // stays[f + 1]: something in the listing's folder f (-1: the listed folder) stayed.
-    std::vector<char> stays(static_cast<std::size_t>(count) + 1);
-    const auto markStays = [&stays](int folderIndex) { stays[folderIndex + 1] = 1; };
-    // In the order the search met them, so that the first entry named is the first that stayed.
+    // In the order the listing met them, so that the first entry named is the first that stayed.
     for (int i = 0; i < count; ++i)
-        if (stayed[i]) {
-            Kept(listing.Path(i), errors[i]);
-            markStays(listing[i].folder);
+        if (errors[i]) {
+            Listing::Folder& folder = listing.FolderOf(i);
+            Kept(folder.path + L"\\" + listing.Name(i), errors[i]);
+            folder.stays = true;
         }
+
     // Every folder comes after the folder that holds it: backwards, the deepest come first.
-    for (int i = count - 1; i >= 0; --i) {
-        if (listing[i].kind != TreeListing::Kind::Folder)
-            continue;
-        if (!stays[i + 1] && RemoveEmptiedFolder(listing.Path(i)))
-            continue;
-        if (!stays[i + 1]) {
-            const DWORD error = ::GetLastError();
-            Kept(listing.Path(i), error);
+    std::vector<Listing::Folder>& folders = listing.Folders();
+    for (int i = static_cast<int>(folders.size()) - 1; i >= 0; --i) {
+        Listing::Folder& folder = folders[i];
+        const bool holder = folder.parent >= 0;
+        if (!folder.stays && (holder || removeFolder)) {
+            const EntryIdentity& around
+                = holder ? folders[folder.parent].folder.Identity() : parent.Identity();
+            DWORD folderError = 0;
+            if (EmptiedFolder(folder.folder, around, folderError)) {
+                // The folder goes once its handle closes.
+                folder.folder.Close();
+                continue;
+            }
+            Kept(folder.path, folderError);
+            folder.stays = true;
         }
-        markStays(listing[i].folder);
+        if (folder.stays && holder)
+            folders[folder.parent].stays = true;
     }
-    return !stays[0];
+    return !folders[0].stays;
 }
 
-bool FolderDeletion::File(const wchar_t* file, bool readOnly, DWORD& error) const
+bool FolderDeletion::Entry(const ProvenFolder& folder, const std::wstring& name, DWORD& error) const
 {
-    // A read-only attribute inside the run's folder protects nothing of anyone's: it goes first.
-    if (readOnly)
-        ::SetFileAttributesW(file, FILE_ATTRIBUTE_NORMAL);
-    // Nearly every file goes at the first attempt, at a third of the system calls of the full sequence
-    // below; a file that stays is left by that sequence as it would have been without the attempt.
-    if (::DeleteFileW(file))
-        return true;
     for (;;) {
-        // Gone in the meantime, or a folder now: nothing left to do here.
-        const DWORD attributes = ::GetFileAttributesW(file);
-        if (attributes == INVALID_FILE_ATTRIBUTES ? IsGone(::GetLastError())
-                                                  : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            return true;
-        // Made read-only since it was listed.
-        ::SetFileAttributesW(file, FILE_ATTRIBUTE_NORMAL);
-        if (::DeleteFileW(file))
-            return true;
-        error = ::GetLastError();
+        const fw::UniqueFileHandle entry
+            = OpenInFolder(folder.Handle(), name, kEntryAccess, kEntrySharing, error);
+        EntryIdentity identity;
+        if (!entry) {
+            // Gone in the meantime: nothing left to do here.
+            if (IsGone(error))
+                return true;
+        } else if (!m_query(entry.Get(), identity)) {
+            error = ::GetLastError();
+            return false;
+        } else if (!LiesDirectlyIn(identity, folder.Identity())) {
+            // A link the platform resolved: what it leads to is not the run's.
+            error = kErrorStoppedOnLink;
+            return false;
+        } else if (IsPlainFolder(identity.attributes)) {
+            // A folder where a file was listed is left to the next run.
+            error = ERROR_DIRECTORY;
+            return false;
+        } else {
+            // A read-only attribute inside the run's folder protects nothing of anyone's, unless the file has
+            // another name elsewhere, which would lose it too.
+            if (identity.attributes & FILE_ATTRIBUTE_READONLY) {
+                if (identity.links > 1) {
+                    error = ERROR_ACCESS_DENIED;
+                    return false;
+                }
+                ClearReadOnly(entry.Get(), identity.attributes);
+            }
+            if (DeleteByHandle(entry.Get()))
+                return true;
+            error = ::GetLastError();
+        }
         if (!IsHeld(error) || !WaitForHold())
             return false;
     }
 }
 
-bool FolderDeletion::Kept(const CString& path, DWORD error)
+bool FolderDeletion::EmptiedFolder(
+    const ProvenFolder& folder, const EntryIdentity& parent, DWORD& error) const
 {
-    if (m_firstKept.IsEmpty()) {
-        m_firstKept = path;
-        m_firstKeptError = error;
+    EntryIdentity now;
+    if (!m_query(folder.Handle(), now)) {
+        error = ::GetLastError();
+        return false;
     }
+    if (!IsSameEntry(now, folder.Identity()) || !LiesDirectlyIn(now, parent)) {
+        error = kErrorStoppedOnLink;
+        return false;
+    }
+    // A folder's read-only attribute forbids its removal on Windows.
+    if (now.attributes & FILE_ATTRIBUTE_READONLY)
+        ClearReadOnly(folder.Handle(), now.attributes);
+    if (RemoveEmptiedFolder(folder.Handle()))
+        return true;
+    error = ::GetLastError();
     return false;
 }
 
 bool FolderDeletion::Kept(const std::wstring& path, DWORD error)
 {
-    return Kept(fw::ReportedPath(path), error);
+    if (m_firstKept.IsEmpty()) {
+        m_firstKept = fw::ReportedPath(path);
+        m_firstKeptError = error;
+    }
+    return false;
 }
 
 bool FolderDeletion::WaitForHold() const

@@ -1,5 +1,6 @@
 #pragma once
-// Removal of the extraction folder with everything in it.
+// Removal of the extraction folder with everything in it, through handles proven to lie inside it.
+#include "app/proven_entry.h"
 #include "framework/cstring.h"
 
 #include <windows.h>
@@ -10,28 +11,36 @@
 // names, the length of their paths or their attributes (read-only ones included). True when the folder is
 // gone or never existed; false when something stayed: a file that cannot be deleted, a folder that stays
 // non-empty, or a file (not a folder) or a link of that name, which is left alone. Whatever stays,
-// everything else is deleted. A link (junction or symbolic link) inside the tree is removed itself; nothing
-// behind it is touched. A file another program holds open is tried again for a short while (see
-// FolderDeletion).
+// everything else is deleted. A link (junction or symbolic link) inside the tree is removed itself where
+// the platform opens it as a link; nothing behind it is ever touched. A file another program holds open
+// is tried again for a short while (see FolderDeletion).
 bool DeleteFolderTree(const CString& folder);
 
-// One deletion, however many trees and entries it covers. A file held open by another program (a virus
-// scanner reading what was just written, an indexer) is tried again until the deletion's patience is
-// spent: it starts with the deletion and is shared by all its files, so that a program that holds many
-// files, or holds them for hours, keeps it only that long.
+// One deletion, however many trees and entries it covers. Every entry is opened once, relative to the
+// handle of the folder it was listed in and without following a link, and is changed and deleted only
+// through that handle once the handle proved to lie directly in that folder; what fails the proof stays,
+// untouched. A file held open by another program (a virus scanner reading what was just written, an
+// indexer) is tried again until the deletion's patience is spent: it starts with the deletion and is
+// shared by all its files, so that a program that holds many files, or holds them for hours, keeps it only
+// that long.
 class FolderDeletion {
 public:
     // A scanner lets go of a file within a second or two of its closing.
     static constexpr DWORD kPatienceMs = 2000;
 
-    // threads: how many threads share out the files of a tree (one: the calling thread alone).
-    explicit FolderDeletion(int threads = 1);
+    // threads: how many threads share out the files of a tree (one: the calling thread alone). query:
+    // what answers a handle's identity.
+    explicit FolderDeletion(int threads = 1, IdentityQuery query = QuerySystemIdentity);
 
     // As DeleteFolderTree.
     bool Tree(const CString& folder);
     // Deletes everything in folder but its entry named keep (null: nothing is kept). True when nothing
     // else stays.
     bool ContentsBut(const CString& folder, const char* keep);
+    // The same for the folder named name in parent; path is its full path, for reports.
+    bool Tree(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path);
+    bool ContentsBut(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
+        const std::wstring& keep);
 
     // The first entry that stayed, and the system's error for it (0 when the error is not known); empty
     // while everything went.
@@ -39,18 +48,27 @@ public:
     DWORD FirstKeptError() const { return m_firstKeptError; }
 
 private:
-    // Deletes everything in folder (extended-length form) but its entry named keep (empty: nothing).
-    bool Contents(const std::wstring& folder, const std::wstring& keep);
-    // Deletes one file, retrying while it is held; true once it is gone, else false with the system's
-    // error.
-    bool File(const wchar_t* file, bool readOnly, DWORD& error) const;
-    bool Kept(const CString& path, DWORD error);
+    class Listing;
+
+    // Opens the folder's parent by its path, then does `then` on it.
+    template <typename Then> bool InParentOf(const CString& folder, Then then);
+    // Deletes everything in the folder named name in parent but its entry named keep (empty: nothing),
+    // and the folder itself when removeFolder.
+    bool Remove(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
+        const std::wstring& keep, bool removeFolder);
+    // Deletes one entry of the listed folder, retrying while it is held; true once it is gone, else false
+    // with the system's error.
+    bool Entry(const ProvenFolder& folder, const std::wstring& name, DWORD& error) const;
+    // Removes a folder whose contents went through the handle it was listed by; it must still be where it
+    // was listed.
+    bool EmptiedFolder(const ProvenFolder& folder, const EntryIdentity& parent, DWORD& error) const;
     bool Kept(const std::wstring& path, DWORD error);
     // Waits a moment before the next try of a held file; false once the patience is spent.
     bool WaitForHold() const;
 
     ULONGLONG m_giveUpAt;
     int m_threads;
+    IdentityQuery m_query;
     CString m_firstKept;
     DWORD m_firstKeptError = 0;
 };

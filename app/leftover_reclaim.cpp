@@ -5,13 +5,18 @@
 #include "app/launch_paths.h"
 #include "app/run_marker.h"
 #include "framework/cstring.h"
-#include "framework/files.h"
+#include "framework/long_path.h"
+#include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,41 +30,49 @@ struct ReclaimWork {
 };
 
 // base itself, or base followed by "-" and a number: the names the launcher gives its folders.
-bool IsExtractionFolderName(const CString& name, const char* base)
+bool IsExtractionFolderName(const std::wstring& name, const char* base)
 {
-    const CString head(base);
-    if (name.Left(head.GetLength()).CompareNoCase(head) != 0)
+    const std::wstring head = fw::WideFromAnsi(base);
+    if (name.size() < head.size()
+        || ::CompareStringOrdinal(
+               name.c_str(), static_cast<int>(head.size()), head.c_str(), static_cast<int>(head.size()), TRUE)
+            != CSTR_EQUAL)
         return false;
-    const CString tail = name.Mid(head.GetLength());
-    if (tail.IsEmpty())
-        return true;
-    if (tail.GetLength() < 2 || tail.GetAt(0) != '-')
-        return false;
-    for (int i = 1; i < tail.GetLength(); ++i)
-        if (tail.GetAt(i) < '0' || tail.GetAt(i) > '9')
-            return false;
-    return true;
+    const std::wstring tail = name.substr(head.size());
+    return tail.empty()
+        || (tail.size() >= 2 && tail[0] == L'-'
+            && std::all_of(tail.begin() + 1, tail.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }));
 }
 
-// Deletes the ended runs' folders named after base in parent. True when a folder of a run stays there
-// (a live run's, or one whose deletion left its marker).
-bool ReclaimIn(FolderDeletion& deletion, CString parent, const char* base)
+// What a folder of a run cannot be: gone, a link, a file.
+bool IsNoRunFolder(DWORD error)
 {
-    AppendSeparator(parent);
-    CStringArray candidates;
-    CFileFind find;
-    for (bool more = find.FindFile(parent + base + "*"); more;) {
-        more = find.FindNextFile();
-        if (find.IsDirectory() && !find.IsDots() && IsExtractionFolderName(find.GetFileName(), base))
-            candidates.Add(find.GetFilePath());
-    }
-    find.Close();
+    return IsGone(error) || error == kErrorStoppedOnLink || error == ERROR_DIRECTORY;
+}
+
+// Deletes the ended runs' folders named after base in parent (at path). True when a folder of a run stays
+// there (a live run's, or one whose deletion left its marker).
+bool ReclaimIn(
+    FolderDeletion& deletion, const ProvenFolder& parent, const std::wstring& path, const char* base)
+{
+    std::vector<std::wstring> candidates;
+    ListFolder(parent.Handle(), [&](const std::wstring& name, DWORD attributes) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && IsExtractionFolderName(name, base))
+            candidates.push_back(name);
+    });
     bool runFolderStays = false;
-    for (int i = 0; i < candidates.GetSize(); ++i) {
-        const CString& folder = candidates[i];
-        if (IsEndedRunFolder(folder))
-            DeleteRunFolder(deletion, folder, nullptr);
-        if (CarriesRunMarker(folder))
+    for (const std::wstring& name : candidates) {
+        DWORD error = 0;
+        std::optional<ProvenFolder> folder = ProvenFolder::In(parent, name, FolderUse::Look, error);
+        if (!folder) {
+            runFolderStays |= !IsNoRunFolder(error);
+            continue;
+        }
+        if (!CarriesRunMarker(*folder))
+            continue;
+        const bool ended = IsEndedRunFolder(*folder);
+        folder->Close();
+        if (!ended || !DeleteRunFolder(deletion, parent, name, path + L"\\" + name))
             runFolderStays = true;
     }
     return runFolderStays;
@@ -84,10 +97,17 @@ void Reclaim(const ReclaimWork& work)
 {
     // One patience for all: folders still held (a helper that runs for hours) keep no run waiting long.
     FolderDeletion deletion;
-    ReclaimIn(deletion, work.temporaryFolder, kExtractionFolderName);
-    for (int i = 0; i < work.chosenFolders.GetSize(); ++i)
-        if (!ReclaimIn(deletion, work.chosenFolders[i], kChosenExtractionFolderName))
+    DWORD error = 0;
+    const std::wstring temporary = fw::ExtendedLengthPath(work.temporaryFolder);
+    if (const std::optional<ProvenFolder> folder = ProvenFolder::AtPath(temporary, error))
+        ReclaimIn(deletion, *folder, temporary, kExtractionFolderName);
+    for (int i = 0; i < work.chosenFolders.GetSize(); ++i) {
+        const std::wstring path = fw::ExtendedLengthPath(work.chosenFolders[i]);
+        const std::optional<ProvenFolder> folder = ProvenFolder::LookAt(path, error);
+        // A chosen folder that is gone, or has become a link or a file, holds no run's folder any more.
+        if (folder ? !ReclaimIn(deletion, *folder, path, kChosenExtractionFolderName) : IsNoRunFolder(error))
             ForgetChosenFolder(work.chosenFolders[i]);
+    }
 }
 
 DWORD WINAPI ReclaimThreadProc(LPVOID parameter)

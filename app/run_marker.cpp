@@ -3,8 +3,12 @@
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
 #include "app/launch_paths.h"
+#include "framework/long_path.h"
+#include "framework/mbcs.h"
 
 #include <windows.h>
+
+#include <optional>
 
 namespace {
 
@@ -14,11 +18,10 @@ CString MarkerIn(CString folder)
     return folder + kRunMarkerName;
 }
 
-bool IsPlainFolder(const CString& path)
+const std::wstring& MarkerName()
 {
-    const DWORD attributes = ::GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    static const std::wstring name = fw::WideFromAnsi(kRunMarkerName);
+    return name;
 }
 
 } // namespace
@@ -39,22 +42,35 @@ bool DeleteRunFolder(FolderDeletion& deletion, const CString& folder, RunMarker*
     return restGone && deletion.Tree(folder);
 }
 
-bool CarriesRunMarker(const CString& folder)
+bool DeleteRunFolder(
+    FolderDeletion& deletion, const ProvenFolder& parent, const std::wstring& name, const std::wstring& path)
 {
-    return ::GetFileAttributesA(MarkerIn(folder)) != INVALID_FILE_ATTRIBUTES;
+    return deletion.ContentsBut(parent, name, path, MarkerName()) && deletion.Tree(parent, name, path);
+}
+
+bool CarriesRunMarker(const ProvenFolder& folder)
+{
+    DWORD error = 0;
+    return OpenInFolder(folder.Handle(), MarkerName(), FILE_READ_ATTRIBUTES,
+               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, error)
+        || !IsGone(error);
+}
+
+bool IsEndedRunFolder(const ProvenFolder& folder)
+{
+    // Asking for delete access fails with a sharing violation while the owner holds the marker.
+    DWORD error = 0;
+    const fw::UniqueFileHandle marker
+        = OpenInFolder(folder.Handle(), MarkerName(), DELETE | FILE_READ_ATTRIBUTES, 0, error);
+    EntryIdentity identity;
+    return marker && QuerySystemIdentity(marker.Get(), identity)
+        && LiesDirectlyIn(identity, folder.Identity())
+        && !(identity.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
 bool IsEndedRunFolder(const CString& folder)
 {
-    if (!IsPlainFolder(folder))
-        return false;
-    // Asking for delete access fails with a sharing violation while the owner holds the marker. The handle
-    // is opened on the marker itself, never on what a link would point at.
-    const fw::UniqueFileHandle marker(::CreateFileA(MarkerIn(folder), DELETE | FILE_READ_ATTRIBUTES, 0,
-        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!marker)
-        return false;
-    BY_HANDLE_FILE_INFORMATION info {};
-    return ::GetFileInformationByHandle(marker.Get(), &info)
-        && !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    DWORD error = 0;
+    const std::optional<ProvenFolder> proven = ProvenFolder::LookAt(fw::ExtendedLengthPath(folder), error);
+    return proven && IsEndedRunFolder(*proven);
 }

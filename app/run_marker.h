@@ -1,8 +1,11 @@
 #pragma once
 // The marker a run holds in its extraction folder while it runs, and the deletion of a run's folder that
 // leaves the marker last.
+#include "app/proven_entry.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
+
+#include <string>
 
 class FolderDeletion;
 
@@ -26,9 +29,14 @@ private:
 // the hold is gone. heldMarker, the run's own hold on the marker (null for an ended run's), is let go only
 // when the rest has been tried. True when the folder is gone.
 bool DeleteRunFolder(FolderDeletion& deletion, const CString& folder, RunMarker* heldMarker);
+// The same for an ended run's folder named name in parent; path is its full path, for reports.
+bool DeleteRunFolder(
+    FolderDeletion& deletion, const ProvenFolder& parent, const std::wstring& name, const std::wstring& path);
 
 // True when folder holds a run's marker, whether or not its run still lives.
-bool CarriesRunMarker(const CString& folder);
+bool CarriesRunMarker(const ProvenFolder& folder);
 
-// True when folder is a real folder (not a link) holding a marker that is a plain file no live run holds.
+// True when folder holds a marker that is a plain file directly in it, which no live run holds.
+bool IsEndedRunFolder(const ProvenFolder& folder);
+// The same for the folder at a path, which must be a plain folder, not a link.
 bool IsEndedRunFolder(const CString& folder);

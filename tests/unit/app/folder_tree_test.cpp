@@ -14,6 +14,8 @@
 #include <winioctl.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,125 @@ TEST(DeleteFolderTree, NeverFollowsAFolderLinkInsideTheTree)
             EXPECT_TRUE(RemoveUnixSymlink(link));
         }
     }
+}
+
+// Every file below folder with its bytes and attributes, as the wide calls see them.
+std::map<std::wstring, std::pair<std::string, DWORD>> Snapshot(const std::wstring& folder)
+{
+    std::map<std::wstring, std::pair<std::string, DWORD>> files;
+    WIN32_FIND_DATAW found {};
+    const fw::UniqueFindHandle find(::FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (!find)
+        return files;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring path = folder + L"\\" + name;
+        files[path].second = found.dwFileAttributes;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            const auto below = Snapshot(path);
+            files.insert(below.begin(), below.end());
+            continue;
+        }
+        const fw::UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        char bytes[256];
+        DWORD read = 0;
+        if (file && ::ReadFile(file.Get(), bytes, sizeof(bytes), &read, nullptr))
+            files[path].first.assign(bytes, read);
+    } while (::FindNextFileW(find.Get(), &found));
+    return files;
+}
+
+// Links a program may put in the run's folder that lead out of it. Wine opens a host's link as what it
+// points at, also without following links asked for, and lists a link to a file as a plain file: only the
+// proof by the opened handle tells them from the tree's own entries.
+struct OutsideLinkCase {
+    const char* name;
+    // Relative to the scratch folder around the tree; "" is that folder itself.
+    const char* target;
+    bool readOnlyTarget;
+};
+
+const OutsideLinkCase kOutsideLinks[] = {
+    { "link to a read-only file outside", "outside\\kept.txt", true },
+    { "link to a writable file outside", "outside\\kept.txt", false },
+    { "link to a folder outside", "outside", false },
+    { "link to the folder around the tree", "", false },
+};
+
+TEST(DeleteFolderTree, NeverChangesOrDeletesWhatALinkLeadsTo)
+{
+    if (!RunningUnderWine())
+        GTEST_SKIP() << "links are made with the host's ln under Wine";
+    for (const OutsideLinkCase& c : kOutsideLinks) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const CString tree = MakeTree(scratch);
+        scratch.AddFolder("outside");
+        const CString target = scratch.AddFile("outside\\kept.txt", "keep me");
+        scratch.AddFolder("outside\\inner");
+        scratch.AddFile("outside\\inner\\kept-too.txt", "keep me too");
+        if (c.readOnlyTarget) {
+            ASSERT_TRUE(::SetFileAttributesA(target, FILE_ATTRIBUTE_READONLY));
+        }
+        const std::wstring outside = fw::ExtendedLengthPath(scratch["outside"]);
+        const auto before = Snapshot(outside);
+        const CString link = tree + "\\sub\\link";
+        CString linked = scratch[c.target];
+        if (linked.Right(1) == "\\")
+            linked = linked.Left(linked.GetLength() - 1);
+        ASSERT_TRUE(MakeUnixSymlink(linked, link));
+
+        FolderDeletion deletion(4);
+        EXPECT_FALSE(deletion.Tree(tree));
+        EXPECT_EQ(Snapshot(outside), before);
+        EXPECT_EQ(deletion.FirstKept(), link);
+        EXPECT_EQ(deletion.FirstKeptError(), kErrorStoppedOnLink);
+        // Only the link and the folders holding it stay.
+        EXPECT_TRUE(Exists(tree + "\\sub"));
+        for (const char* gone : { "\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty" })
+            EXPECT_FALSE(Exists(tree + gone)) << gone;
+
+        EXPECT_TRUE(RemoveUnixSymlink(link));
+        ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// Where a folder, once listed, is no longer where it was listed when its turn to go comes (on Windows: it
+// was renamed away and a junction put in its place), it is left alone, and so are the folders holding it.
+// The identity query stands for the system's: the second time it is asked about the folder "sub", it
+// answers another place.
+const wchar_t* g_movedFolder = nullptr;
+int g_movedFolderQueries = 0;
+
+bool QueryWithMovedFolder(HANDLE handle, EntryIdentity& identity)
+{
+    if (!QuerySystemIdentity(handle, identity))
+        return false;
+    const std::wstring tail = std::wstring(L"\\") + g_movedFolder;
+    if (identity.name.size() >= tail.size()
+        && identity.name.compare(identity.name.size() - tail.size(), tail.size(), tail) == 0
+        && ++g_movedFolderQueries > 1)
+        identity.name = L"\\Users\\someone\\Documents";
+    return true;
+}
+
+TEST(FolderDeletion, LeavesAFolderThatMovedBetweenItsListingAndItsRemoval)
+{
+    ScratchFolder scratch;
+    const CString tree = MakeTree(scratch);
+    g_movedFolder = L"sub";
+    g_movedFolderQueries = 0;
+    FolderDeletion deletion(1, QueryWithMovedFolder);
+    EXPECT_FALSE(deletion.Tree(tree));
+    EXPECT_EQ(deletion.FirstKept(), tree + "\\sub");
+    EXPECT_EQ(deletion.FirstKeptError(), kErrorStoppedOnLink);
+    EXPECT_TRUE(Exists(tree + "\\sub"));
+    // What it held was proven when it was listed, and went.
+    for (const char* gone : { "\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty" })
+        EXPECT_FALSE(Exists(tree + gone)) << gone;
 }
 
 // The mount-point form of the system's reparse data, which user-mode headers do not declare.

@@ -1,0 +1,187 @@
+#include "app/proven_entry.h"
+
+#include <winternl.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+constexpr ACCESS_MASK kLookAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A folder to delete is listed, proven, cleared of its read-only attribute and deleted through one
+// handle. Others may read and write in it; no one may rename or delete it while it is held.
+ACCESS_MASK FolderAccess(FolderUse use)
+{
+    return use == FolderUse::Delete ? kLookAccess | DELETE | FILE_WRITE_ATTRIBUTES : kLookAccess;
+}
+ULONG FolderSharing(FolderUse use)
+{
+    return use == FolderUse::Delete ? FILE_SHARE_READ | FILE_SHARE_WRITE : kShareAll;
+}
+
+bool IsPlainFolder(DWORD attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool NameStartsWith(const std::wstring& name, const std::wstring& head)
+{
+    return name.size() >= head.size()
+        && ::CompareStringOrdinal(
+               name.c_str(), static_cast<int>(head.size()), head.c_str(), static_cast<int>(head.size()), TRUE)
+        == CSTR_EQUAL;
+}
+
+} // namespace
+
+bool QuerySystemIdentity(HANDLE handle, EntryIdentity& identity)
+{
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!::GetFileInformationByHandle(handle, &info))
+        return false;
+    // The name's length comes first; a path of the extended length fits this buffer.
+    alignas(FILE_NAME_INFO) static thread_local BYTE buffer[sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t)];
+    if (!::GetFileInformationByHandleEx(handle, FileNameInfo, buffer, sizeof(buffer)))
+        return false;
+    const auto* name = reinterpret_cast<const FILE_NAME_INFO*>(buffer);
+    identity.attributes = info.dwFileAttributes;
+    identity.volumeSerial = info.dwVolumeSerialNumber;
+    identity.links = info.nNumberOfLinks;
+    identity.name.assign(name->FileName, name->FileNameLength / sizeof(wchar_t));
+    return true;
+}
+
+bool LiesDirectlyIn(const EntryIdentity& child, const EntryIdentity& parent)
+{
+    if (child.volumeSerial != parent.volumeSerial)
+        return false;
+    // A volume's root is named "\", every other folder without a trailing one.
+    std::wstring head = parent.name;
+    if (head.empty() || head.back() != L'\\')
+        head += L'\\';
+    return NameStartsWith(child.name, head) && child.name.size() > head.size()
+        && child.name.find(L'\\', head.size()) == std::wstring::npos;
+}
+
+fw::UniqueFileHandle OpenInFolder(
+    HANDLE parent, const std::wstring& name, ACCESS_MASK access, ULONG share, DWORD& error)
+{
+    UNICODE_STRING relative;
+    relative.Buffer = const_cast<wchar_t*>(name.c_str());
+    relative.Length = relative.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    OBJECT_ATTRIBUTES object;
+    InitializeObjectAttributes(&object, &relative, OBJ_CASE_INSENSITIVE, parent, nullptr);
+    IO_STATUS_BLOCK status {};
+    HANDLE opened = nullptr;
+    const NTSTATUS result
+        = ::NtCreateFile(&opened, access | SYNCHRONIZE, &object, &status, nullptr, 0, share, FILE_OPEN,
+            FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    if (!NT_SUCCESS(result)) {
+        error = ::RtlNtStatusToDosError(result);
+        return {};
+    }
+    return fw::UniqueFileHandle(opened);
+}
+
+// "\\?\C:\Temp\tempPath" as "\\?\C:\Temp" and "tempPath"; nothing for a drive's root.
+bool SplitLastName(const std::wstring& path, std::wstring& parent, std::wstring& name)
+{
+    const std::size_t separator = path.find_last_of(L'\\');
+    if (separator == std::wstring::npos || separator + 1 >= path.size() || path.back() == L':')
+        return false;
+    parent = path.substr(0, separator);
+    // "\\?\C:" names the volume, "\\?\C:\" its root folder.
+    if (parent.back() == L':')
+        parent += L'\\';
+    name = path.substr(separator + 1);
+    return true;
+}
+
+bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+std::optional<ProvenFolder> ProvenFolder::AtPath(const std::wstring& path, DWORD& error, IdentityQuery query)
+{
+    fw::UniqueFileHandle handle(::CreateFileW(
+        path.c_str(), kLookAccess, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    EntryIdentity identity;
+    if (!handle || !query(handle.Get(), identity)) {
+        error = ::GetLastError();
+        return std::nullopt;
+    }
+    if (!IsPlainFolder(identity.attributes)) {
+        error = ERROR_DIRECTORY;
+        return std::nullopt;
+    }
+    return ProvenFolder(std::move(handle), std::move(identity));
+}
+
+std::optional<ProvenFolder> ProvenFolder::In(
+    const ProvenFolder& parent, const std::wstring& name, FolderUse use, DWORD& error, IdentityQuery query)
+{
+    fw::UniqueFileHandle handle
+        = OpenInFolder(parent.Handle(), name, FolderAccess(use), FolderSharing(use), error);
+    if (!handle)
+        return std::nullopt;
+    EntryIdentity identity;
+    if (!query(handle.Get(), identity)) {
+        error = ::GetLastError();
+        return std::nullopt;
+    }
+    if (!LiesDirectlyIn(identity, parent.Identity())) {
+        error = kErrorStoppedOnLink;
+        return std::nullopt;
+    }
+    if (!IsPlainFolder(identity.attributes)) {
+        error = ERROR_DIRECTORY;
+        return std::nullopt;
+    }
+    return ProvenFolder(std::move(handle), std::move(identity));
+}
+
+std::optional<ProvenFolder> ProvenFolder::LookAt(const std::wstring& path, DWORD& error)
+{
+    std::wstring parentPath;
+    std::wstring name;
+    if (!SplitLastName(path, parentPath, name))
+        return AtPath(path, error);
+    const std::optional<ProvenFolder> parent = AtPath(parentPath, error);
+    return parent ? In(*parent, name, FolderUse::Look, error) : std::nullopt;
+}
+
+bool ListFolder(HANDLE folder, const std::function<void(const std::wstring&, DWORD)>& found)
+{
+    // Large enough that a folder of thousands of entries takes few calls.
+    std::vector<BYTE> buffer(64 * 1024);
+    for (FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;; kind = FileIdBothDirectoryInfo) {
+        if (!::GetFileInformationByHandleEx(folder, kind, buffer.data(), static_cast<DWORD>(buffer.size())))
+            return ::GetLastError() == ERROR_NO_MORE_FILES;
+        for (std::size_t at = 0;;) {
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
+            const std::wstring name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..")
+                found(name, entry->FileAttributes);
+            if (entry->NextEntryOffset == 0)
+                break;
+            at += entry->NextEntryOffset;
+        }
+    }
+}
+
+bool ClearReadOnly(HANDLE handle, DWORD attributes)
+{
+    FILE_BASIC_INFO basic {};
+    basic.FileAttributes = attributes & ~FILE_ATTRIBUTE_READONLY;
+    if (basic.FileAttributes == 0)
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof(basic)) != FALSE;
+}
+
+bool DeleteByHandle(HANDLE handle)
+{
+    FILE_DISPOSITION_INFO disposition {};
+    disposition.DeleteFile = TRUE;
+    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition))
+        != FALSE;
+}

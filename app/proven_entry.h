@@ -1,0 +1,91 @@
+#pragma once
+// Entries of the run's folders opened once, without following a link, and proven by their handle to lie
+// directly in the folder they were listed in. A name says what is there when it is resolved; a handle
+// says what was opened: the clean-up acts only on handles it proved.
+#include "framework/unique_handle.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// The system's answer for an open that stopped at a link (ERROR_STOPPED_ON_SYMLINK, which MinGW's headers
+// lack): given to what fails the proof.
+constexpr DWORD kErrorStoppedOnLink = 681;
+
+// What a handle is, as the system answers for it now.
+struct EntryIdentity {
+    DWORD attributes = 0;
+    DWORD volumeSerial = 0;
+    DWORD links = 0;
+    // Where the handle lies on its volume ("\Users\me\AppData\Local\Temp\tempPath"). For a link the
+    // platform resolved (Wine opens a host's link as its target) this is the target's place.
+    std::wstring name;
+};
+
+// The one system query the proof rests on.
+using IdentityQuery = bool (*)(HANDLE handle, EntryIdentity& identity);
+bool QuerySystemIdentity(HANDLE handle, EntryIdentity& identity);
+
+// True when child lies directly in parent, on its volume.
+bool LiesDirectlyIn(const EntryIdentity& child, const EntryIdentity& parent);
+
+// Opens name in the folder behind parent, relative to that handle (no path is resolved twice) and
+// without following a link; nothing, with the system's error, when that fails.
+fw::UniqueFileHandle OpenInFolder(
+    HANDLE parent, const std::wstring& name, ACCESS_MASK access, ULONG share, DWORD& error);
+
+// "\\?\C:\Temp\tempPath" as "\\?\C:\Temp" and "tempPath"; false for a drive's root.
+bool SplitLastName(const std::wstring& path, std::wstring& parent, std::wstring& name);
+
+// True when the open failed because nothing of that name is there (any more).
+bool IsGone(DWORD error);
+
+// What a folder is held for: to look into it, sharing it with everyone, or to delete it and what it holds,
+// without delete sharing, so that while it is held no one can rename it away or put a link in its place.
+enum class FolderUse { Look, Delete };
+
+// A folder held open and proven to be a plain folder at its place.
+class ProvenFolder {
+public:
+    // The folder at path, held to look into. A link on the way there is followed: the path is the user's
+    // own (a temporary folder behind a junction, say); what lies in the folder is proven against this
+    // handle.
+    static std::optional<ProvenFolder> AtPath(
+        const std::wstring& path, DWORD& error, IdentityQuery query = QuerySystemIdentity);
+    // The plain folder named name directly in parent; nothing when it is gone, is a link or a file, or does
+    // not prove to lie in parent (error: ERROR_FILE_NOT_FOUND, ERROR_DIRECTORY, kErrorStoppedOnLink or
+    // the system's).
+    static std::optional<ProvenFolder> In(const ProvenFolder& parent, const std::wstring& name, FolderUse use,
+        DWORD& error, IdentityQuery query = QuerySystemIdentity);
+    // The plain folder at path, held to look into: a drive's root, or a folder proven to lie directly in
+    // its parent, which is opened by its path.
+    static std::optional<ProvenFolder> LookAt(const std::wstring& path, DWORD& error);
+
+    HANDLE Handle() const { return m_handle.Get(); }
+    const EntryIdentity& Identity() const { return m_identity; }
+    // Lets the folder go.
+    void Close() { m_handle.Reset(); }
+
+private:
+    ProvenFolder(fw::UniqueFileHandle handle, EntryIdentity identity)
+        : m_handle(std::move(handle))
+        , m_identity(std::move(identity))
+    {
+    }
+
+    fw::UniqueFileHandle m_handle;
+    EntryIdentity m_identity;
+};
+
+// Calls found(name, attributes) for every entry of the folder behind the handle but "." and "..", as the
+// folder lists them now. False when the listing failed.
+bool ListFolder(HANDLE folder, const std::function<void(const std::wstring&, DWORD)>& found);
+
+// Clears the read-only attribute through the handle, which must have been opened with
+// FILE_WRITE_ATTRIBUTES.
+bool ClearReadOnly(HANDLE handle, DWORD attributes);
+
+// Marks the entry behind the handle for deletion; it goes when the last handle on it closes.
+bool DeleteByHandle(HANDLE handle);
