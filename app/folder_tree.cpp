@@ -31,14 +31,6 @@ bool IsPlainFolder(DWORD attributes)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-bool IsSameEntry(const EntryIdentity& now, const EntryIdentity& listed)
-{
-    return now.volumeSerial == listed.volumeSerial
-        && ::CompareStringOrdinal(now.name.c_str(), static_cast<int>(now.name.size()), listed.name.c_str(),
-               static_cast<int>(listed.name.size()), TRUE)
-        == CSTR_EQUAL;
-}
-
 // A folder that was just emptied may still be held briefly by a scanner or an indexer.
 bool RemoveEmptiedFolder(HANDLE folder)
 {
@@ -210,12 +202,10 @@ bool FolderDeletion::Remove(const ProvenFolder& parent, const std::wstring& name
     std::vector<Listing::Folder>& folders = listing.Folders();
     for (int i = static_cast<int>(folders.size()) - 1; i >= 0; --i) {
         Listing::Folder& folder = folders[i];
-        const bool holder = folder.parent >= 0;
-        if (!folder.stays && (holder || removeFolder)) {
-            const EntryIdentity& around
-                = holder ? folders[folder.parent].folder.Identity() : parent.Identity();
+        const bool held = folder.parent >= 0;
+        if (!folder.stays && (held || removeFolder)) {
             DWORD folderError = 0;
-            if (EmptiedFolder(folder.folder, around, folderError)) {
+            if (EmptiedFolder(folder.folder, folderError)) {
                 // The folder goes once its handle closes.
                 folder.folder.Close();
                 continue;
@@ -223,7 +213,7 @@ bool FolderDeletion::Remove(const ProvenFolder& parent, const std::wstring& name
             Kept(folder.path, folderError);
             folder.stays = true;
         }
-        if (folder.stays && holder)
+        if (folder.stays && held)
             folders[folder.parent].stays = true;
     }
     return !folders[0].stays;
@@ -242,7 +232,7 @@ bool FolderDeletion::Entry(const ProvenFolder& folder, const std::wstring& name,
         } else if (!m_query(entry.Get(), identity)) {
             error = ::GetLastError();
             return false;
-        } else if (!LiesDirectlyIn(identity, folder.Identity())) {
+        } else if (!LiesDirectlyIn(identity, folder.Identity(), name)) {
             // A link the platform resolved: what it leads to is not the run's.
             error = kErrorStoppedOnLink;
             return false;
@@ -269,15 +259,14 @@ bool FolderDeletion::Entry(const ProvenFolder& folder, const std::wstring& name,
     }
 }
 
-bool FolderDeletion::EmptiedFolder(
-    const ProvenFolder& folder, const EntryIdentity& parent, DWORD& error) const
+bool FolderDeletion::EmptiedFolder(const ProvenFolder& folder, DWORD& error) const
 {
     EntryIdentity now;
     if (!m_query(folder.Handle(), now)) {
         error = ::GetLastError();
         return false;
     }
-    if (!IsSameEntry(now, folder.Identity()) || !LiesDirectlyIn(now, parent)) {
+    if (!IsSamePlace(now, folder.Identity())) {
         error = kErrorStoppedOnLink;
         return false;
     }

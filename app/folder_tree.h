@@ -61,7 +61,7 @@ private:
     bool Entry(const ProvenFolder& folder, const std::wstring& name, DWORD& error) const;
     // Removes a folder whose contents went through the handle it was listed by; it must still be where it
     // was listed.
-    bool EmptiedFolder(const ProvenFolder& folder, const EntryIdentity& parent, DWORD& error) const;
+    bool EmptiedFolder(const ProvenFolder& folder, DWORD& error) const;
     bool Kept(const std::wstring& path, DWORD error);
     // Waits a moment before the next try of a held file; false once the patience is spent.
     bool WaitForHold() const;

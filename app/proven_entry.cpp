@@ -26,14 +26,6 @@ bool IsPlainFolder(DWORD attributes)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-bool NameStartsWith(const std::wstring& name, const std::wstring& head)
-{
-    return name.size() >= head.size()
-        && ::CompareStringOrdinal(
-               name.c_str(), static_cast<int>(head.size()), head.c_str(), static_cast<int>(head.size()), TRUE)
-        == CSTR_EQUAL;
-}
-
 } // namespace
 
 bool QuerySystemIdentity(HANDLE handle, EntryIdentity& identity)
@@ -53,16 +45,22 @@ bool QuerySystemIdentity(HANDLE handle, EntryIdentity& identity)
     return true;
 }
 
-bool LiesDirectlyIn(const EntryIdentity& child, const EntryIdentity& parent)
+bool IsSamePlace(const EntryIdentity& one, const EntryIdentity& other)
 {
-    if (child.volumeSerial != parent.volumeSerial)
-        return false;
+    return one.volumeSerial == other.volumeSerial
+        && ::CompareStringOrdinal(one.name.c_str(), static_cast<int>(one.name.size()), other.name.c_str(),
+               static_cast<int>(other.name.size()), TRUE)
+        == CSTR_EQUAL;
+}
+
+bool LiesDirectlyIn(const EntryIdentity& child, const EntryIdentity& parent, const std::wstring& name)
+{
+    EntryIdentity expected = parent;
     // A volume's root is named "\", every other folder without a trailing one.
-    std::wstring head = parent.name;
-    if (head.empty() || head.back() != L'\\')
-        head += L'\\';
-    return NameStartsWith(child.name, head) && child.name.size() > head.size()
-        && child.name.find(L'\\', head.size()) == std::wstring::npos;
+    if (expected.name.empty() || expected.name.back() != L'\\')
+        expected.name += L'\\';
+    expected.name += name;
+    return IsSamePlace(child, expected);
 }
 
 fw::UniqueFileHandle OpenInFolder(
@@ -129,7 +127,7 @@ std::optional<ProvenFolder> ProvenFolder::In(
         error = ::GetLastError();
         return std::nullopt;
     }
-    if (!LiesDirectlyIn(identity, parent.Identity())) {
+    if (!LiesDirectlyIn(identity, parent.Identity(), name)) {
         error = kErrorStoppedOnLink;
         return std::nullopt;
     }
@@ -142,9 +140,13 @@ std::optional<ProvenFolder> ProvenFolder::In(
 
 std::optional<ProvenFolder> ProvenFolder::LookAt(const std::wstring& path, DWORD& error)
 {
+    // The proof compares names as the folder lists them: a short (8.3) name becomes the long one.
+    std::wstring longPath(32768, L'\0');
+    const DWORD length = ::GetLongPathNameW(path.c_str(), &longPath[0], static_cast<DWORD>(longPath.size()));
+    longPath.resize(length > 0 && length < longPath.size() ? length : 0);
     std::wstring parentPath;
     std::wstring name;
-    if (!SplitLastName(path, parentPath, name))
+    if (!SplitLastName(longPath.empty() ? path : longPath, parentPath, name))
         return AtPath(path, error);
     const std::optional<ProvenFolder> parent = AtPath(parentPath, error);
     return parent ? In(*parent, name, FolderUse::Look, error) : std::nullopt;

@@ -28,8 +28,11 @@ struct EntryIdentity {
 using IdentityQuery = bool (*)(HANDLE handle, EntryIdentity& identity);
 bool QuerySystemIdentity(HANDLE handle, EntryIdentity& identity);
 
-// True when child lies directly in parent, on its volume.
-bool LiesDirectlyIn(const EntryIdentity& child, const EntryIdentity& parent);
+// True when both name one place on one volume.
+bool IsSamePlace(const EntryIdentity& one, const EntryIdentity& other);
+
+// True when child is the entry named name directly in parent, on its volume.
+bool LiesDirectlyIn(const EntryIdentity& child, const EntryIdentity& parent, const std::wstring& name);
 
 // Opens name in the folder behind parent, relative to that handle (no path is resolved twice) and
 // without following a link; nothing, with the system's error, when that fails.

@@ -64,7 +64,7 @@ bool IsEndedRunFolder(const ProvenFolder& folder)
         = OpenInFolder(folder.Handle(), MarkerName(), DELETE | FILE_READ_ATTRIBUTES, 0, error);
     EntryIdentity identity;
     return marker && QuerySystemIdentity(marker.Get(), identity)
-        && LiesDirectlyIn(identity, folder.Identity())
+        && LiesDirectlyIn(identity, folder.Identity(), MarkerName())
         && !(identity.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
