@@ -45,31 +45,52 @@ bool RemoveEmptiedFolder(HANDLE folder)
 
 } // namespace
 
-// A tree below a folder as the deletion lists it before deleting anything: its folders held open, each
-// after the folder that holds it, and the names of the other entries with the folder they were listed in.
-// The names share one buffer: a tree of 100,000 files costs a few megabytes, not 100,000 allocations.
-class FolderDeletion::Listing {
+// One tree's deletion. The tree is listed depth first through its folders' handles; the entries listed
+// are deleted in batches on the deletion's threads, and after each batch every folder whose listing ended
+// and whose contents all went is removed and let go: however large the tree, only a bounded number of
+// folders is held open at once. The names of a batch share one buffer, not one allocation each.
+class FolderDeletion::TreeRun {
 public:
+    TreeRun(FolderDeletion& deletion, ProvenFolder root, const std::wstring& path, bool removeRoot)
+        : m_deletion(deletion)
+        , m_removeRoot(removeRoot)
+    {
+        m_folders.push_back({ std::move(root), -1, path });
+    }
+
+    // Deletes everything below the root but its entry named keep, and the root when asked to. True when
+    // nothing stays.
+    bool Go(const std::wstring& keep)
+    {
+        Walk(0, keep);
+        DeleteBatch();
+        return !m_folders[0].stays;
+    }
+
+private:
     struct Folder {
         ProvenFolder folder;
-        // Index of the folder that holds it; -1 for the listed folder itself.
+        // Index of the folder that holds it; -1 for the root.
         int parent;
         std::wstring path;
         bool stays = false;
+        // Its listing, and its sub-folders' listings, ended.
+        bool listed = false;
+        bool closed = false;
     };
     struct Entry {
         int folder;
         std::size_t nameAt;
     };
 
-    Listing(ProvenFolder root, const std::wstring& path)
-    {
-        m_folders.push_back({ std::move(root), -1, path });
-    }
+    // Enough entries that the threads share out many at a time; few enough folders that the handles held
+    // cost the system little (and stay far below a process's open-file limit under Wine).
+    static constexpr std::size_t kBatchEntries = 4096;
+    static constexpr int kOpenFolders = 256;
 
-    // Lists the folder at index and everything below it, but an entry of the listed folder named keep.
-    // Links are listed as entries; nothing behind them is listed. A folder that cannot be proven stays.
-    void Walk(int index, const std::wstring& keep, FolderDeletion& deletion)
+    // Lists the folder at index and everything below it, but an entry of the root named keep. Links are
+    // listed as entries; nothing behind them is listed. A folder that cannot be proven stays.
+    void Walk(int index, const std::wstring& keep)
     {
         std::vector<std::wstring> folders;
         const bool listed
@@ -84,35 +105,83 @@ public:
                   m_entries.push_back({ index, m_names.size() });
                   m_names.insert(m_names.end(), name.c_str(), name.c_str() + name.size() + 1);
               });
-        if (!listed) {
-            const DWORD error = ::GetLastError();
-            deletion.Kept(m_folders[index].path, error);
-            m_folders[index].stays = true;
-        }
+        if (!listed)
+            Stays(index, m_folders[index].path, ::GetLastError());
         for (const std::wstring& name : folders) {
+            // A batch is deleted between two listings, never during one.
+            if (m_entries.size() >= kBatchEntries || m_open >= kOpenFolders)
+                DeleteBatch();
             const std::wstring path = m_folders[index].path + L"\\" + name;
             DWORD error = 0;
-            std::optional<ProvenFolder> folder
-                = ProvenFolder::In(m_folders[index].folder, name, FolderUse::Delete, error, deletion.m_query);
+            std::optional<ProvenFolder> folder = ProvenFolder::In(
+                m_folders[index].folder, name, FolderUse::Delete, error, m_deletion.m_query);
             if (!folder) {
-                if (!IsGone(error)) {
-                    deletion.Kept(path, error);
-                    m_folders[index].stays = true;
-                }
+                if (!IsGone(error))
+                    Stays(index, path, error);
                 continue;
             }
             m_folders.push_back({ std::move(*folder), index, path });
-            Walk(static_cast<int>(m_folders.size()) - 1, {}, deletion);
+            ++m_open;
+            Walk(static_cast<int>(m_folders.size()) - 1, {});
+        }
+        m_folders[index].listed = true;
+    }
+
+    // Something at path in the folder at index stays, and so does that folder.
+    void Stays(int index, const std::wstring& path, DWORD error)
+    {
+        m_deletion.Kept(path, error);
+        m_folders[index].stays = true;
+    }
+
+    // Deletes the entries listed so far, then removes the folders whose listing ended, the deepest first: a
+    // folder is tried only once everything in it was. An entry that stays does not keep the others: each run
+    // extracts into a fresh folder, so no later run would delete what this one left.
+    void DeleteBatch()
+    {
+        const int count = static_cast<int>(m_entries.size());
+        std::vector<DWORD> errors(static_cast<std::size_t>(count));
+        const int threads = m_deletion.m_threads;
+#pragma omp parallel for schedule(dynamic, 16)                                                               \
+    num_threads(threads) if (threads > 1 && count >= kSharedFromEntries)
+        for (int i = 0; i < count; ++i) {
+            DWORD error = 0;
+            if (!m_deletion.Entry(
+                    m_folders[m_entries[i].folder].folder, m_names.data() + m_entries[i].nameAt, error))
+                errors[i] = error ? error : ERROR_GEN_FAILURE;
+        }
+        // In the order the listing met them, so that the first entry named is the first that stayed.
+        for (int i = 0; i < count; ++i)
+            if (errors[i])
+                Stays(m_entries[i].folder,
+                    m_folders[m_entries[i].folder].path + L"\\" + (m_names.data() + m_entries[i].nameAt),
+                    errors[i]);
+        m_entries.clear();
+        m_names.clear();
+
+        // Every folder comes after the folder that holds it: backwards, the deepest come first.
+        for (int i = static_cast<int>(m_folders.size()) - 1; i >= 0; --i) {
+            Folder& folder = m_folders[i];
+            if (!folder.listed || folder.closed)
+                continue;
+            const bool held = folder.parent >= 0;
+            DWORD error = 0;
+            if (!folder.stays && (held || m_removeRoot) && !m_deletion.EmptiedFolder(folder.folder, error))
+                Stays(i, folder.path, error);
+            if (folder.stays && held)
+                m_folders[folder.parent].stays = true;
+            // A removed folder goes once its handle closes.
+            folder.folder.Close();
+            folder.closed = true;
+            --m_open;
         }
     }
 
-    int EntryCount() const { return static_cast<int>(m_entries.size()); }
-    const wchar_t* Name(int entry) const { return m_names.data() + m_entries[entry].nameAt; }
-    Folder& FolderOf(int entry) { return m_folders[m_entries[entry].folder]; }
-    std::vector<Folder>& Folders() { return m_folders; }
-
-private:
+    FolderDeletion& m_deletion;
+    const bool m_removeRoot;
     std::vector<Folder> m_folders;
+    // The folders held open, the root among them.
+    int m_open = 1;
     std::vector<Entry> m_entries;
     std::vector<wchar_t> m_names;
 };
@@ -168,9 +237,6 @@ bool FolderDeletion::ContentsBut(
     return Remove(parent, name, path, keep, false);
 }
 
-// An entry that stays does not keep the others: each run extracts into a fresh folder, so no later run
-// would delete what this one left. Files and links go first, on the deletion's threads; then each folder
-// whose contents all went, the deepest first. A folder is tried only once everything in it is gone.
 bool FolderDeletion::Remove(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
     const std::wstring& keep, bool removeFolder)
 {
@@ -178,45 +244,7 @@ bool FolderDeletion::Remove(const ProvenFolder& parent, const std::wstring& name
     std::optional<ProvenFolder> root = ProvenFolder::In(parent, name, FolderUse::Delete, error, m_query);
     if (!root)
         return IsGone(error) || Kept(path, error);
-    Listing listing(std::move(*root), path);
-    listing.Walk(0, keep, *this);
-
-    const int count = listing.EntryCount();
-    std::vector<DWORD> errors(static_cast<std::size_t>(count));
-#pragma omp parallel for schedule(dynamic, 16)                                                               \
-    num_threads(m_threads) if (m_threads > 1 && count >= kSharedFromEntries)
-    for (int i = 0; i < count; ++i) {
-        DWORD entryError = 0;
-        if (!Entry(listing.FolderOf(i).folder, listing.Name(i), entryError))
-            errors[i] = entryError ? entryError : ERROR_GEN_FAILURE;
-    }
-    // In the order the listing met them, so that the first entry named is the first that stayed.
-    for (int i = 0; i < count; ++i)
-        if (errors[i]) {
-            Listing::Folder& folder = listing.FolderOf(i);
-            Kept(folder.path + L"\\" + listing.Name(i), errors[i]);
-            folder.stays = true;
-        }
-
-    // Every folder comes after the folder that holds it: backwards, the deepest come first.
-    std::vector<Listing::Folder>& folders = listing.Folders();
-    for (int i = static_cast<int>(folders.size()) - 1; i >= 0; --i) {
-        Listing::Folder& folder = folders[i];
-        const bool held = folder.parent >= 0;
-        if (!folder.stays && (held || removeFolder)) {
-            DWORD folderError = 0;
-            if (EmptiedFolder(folder.folder, folderError)) {
-                // The folder goes once its handle closes.
-                folder.folder.Close();
-                continue;
-            }
-            Kept(folder.path, folderError);
-            folder.stays = true;
-        }
-        if (folder.stays && held)
-            folders[folder.parent].stays = true;
-    }
-    return !folders[0].stays;
+    return TreeRun(*this, std::move(*root), path, removeFolder).Go(keep);
 }
 
 bool FolderDeletion::Entry(const ProvenFolder& folder, const std::wstring& name, DWORD& error) const

@@ -48,7 +48,7 @@ public:
     DWORD FirstKeptError() const { return m_firstKeptError; }
 
 private:
-    class Listing;
+    class TreeRun;
 
     // Opens the folder's parent by its path, then does `then` on it.
     template <typename Then> bool InParentOf(const CString& folder, Then then);

@@ -215,6 +215,36 @@ TEST(FolderDeletion, OnSeveralThreadsKeepsOnlyWhatStaysAndTheFoldersHoldingIt)
     }
 }
 
+// A tree of more folders than the deletion holds open at once goes in batches: each folder once
+// everything in it went, whichever batch deleted it, and what stays keeps exactly its own folders.
+TEST(FolderDeletion, ATreeOfManyFoldersGoesInBatchesAndKeepsOnlyWhatHoldsTheHeldFile)
+{
+    ScratchFolder scratch;
+    const CString tree = scratch.AddFolder("tree");
+    for (int outer = 0; outer < 30; ++outer) {
+        const std::string folder = "tree\\o" + std::to_string(outer);
+        scratch.AddFolder(folder.c_str());
+        for (int inner = 0; inner < 10; ++inner) {
+            const std::string innerFolder = folder + "\\i" + std::to_string(inner);
+            scratch.AddFolder(innerFolder.c_str());
+            scratch.AddFile((innerFolder + "\\file").c_str(), "x");
+        }
+    }
+    const CString held = tree + "\\o3\\i7\\file";
+    const fw::UniqueFileHandle hold(
+        ::CreateFileA(held, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(hold);
+
+    FolderDeletion deletion(2);
+    EXPECT_FALSE(deletion.Tree(tree));
+    EXPECT_EQ(deletion.FirstKept(), held);
+    EXPECT_TRUE(Exists(held));
+    for (int outer = 0; outer < 30; ++outer)
+        EXPECT_EQ(Exists(tree + "\\o" + std::to_string(outer).c_str()), outer == 3) << outer;
+    for (int inner = 0; inner < 10; ++inner)
+        EXPECT_EQ(Exists(tree + "\\o3\\i" + std::to_string(inner).c_str()), inner == 7) << inner;
+}
+
 // A folder link inside the tree is removed as a link, or, where the platform cannot open a link itself
 // (Wine 8 resolves it), left in place with the tree reported as not deleted. Behind it nothing is touched,
 // not even an empty folder that a followed link would have removed.
