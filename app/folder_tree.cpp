@@ -26,11 +26,6 @@ constexpr ULONG kEntrySharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_
 // program's file, a file being deleted) with its image or a pending deletion.
 bool IsHeld(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
 
-bool IsPlainFolder(DWORD attributes)
-{
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 // A folder that was just emptied may still be held briefly by a scanner or an indexer.
 bool RemoveEmptiedFolder(HANDLE folder)
 {

@@ -11,19 +11,11 @@ constexpr ACCESS_MASK kLookAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES |
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // A folder to delete is listed, proven, cleared of its read-only attribute and deleted through one
-// handle. Others may read and write in it; no one may rename or delete it while it is held.
+// handle. Others may go on using it: the folder is acted on through the handle wherever it is, and removed
+// only if it is still where it was listed.
 ACCESS_MASK FolderAccess(FolderUse use)
 {
     return use == FolderUse::Delete ? kLookAccess | DELETE | FILE_WRITE_ATTRIBUTES : kLookAccess;
-}
-ULONG FolderSharing(FolderUse use)
-{
-    return use == FolderUse::Delete ? FILE_SHARE_READ | FILE_SHARE_WRITE : kShareAll;
-}
-
-bool IsPlainFolder(DWORD attributes)
-{
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 } // namespace
@@ -118,8 +110,11 @@ std::optional<ProvenFolder> ProvenFolder::AtPath(const std::wstring& path, DWORD
 std::optional<ProvenFolder> ProvenFolder::In(
     const ProvenFolder& parent, const std::wstring& name, FolderUse use, DWORD& error, IdentityQuery query)
 {
-    fw::UniqueFileHandle handle
-        = OpenInFolder(parent.Handle(), name, FolderAccess(use), FolderSharing(use), error);
+    fw::UniqueFileHandle handle = OpenInFolder(parent.Handle(), name, FolderAccess(use), kShareAll, error);
+    // A program whose current folder it is shares no deletion: what the folder holds can go all the same,
+    // and the folder stays.
+    if (!handle && error == ERROR_SHARING_VIOLATION && use == FolderUse::Delete)
+        handle = OpenInFolder(parent.Handle(), name, kLookAccess, kShareAll, error);
     if (!handle)
         return std::nullopt;
     EntryIdentity identity;

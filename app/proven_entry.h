@@ -28,6 +28,12 @@ struct EntryIdentity {
 using IdentityQuery = bool (*)(HANDLE handle, EntryIdentity& identity);
 bool QuerySystemIdentity(HANDLE handle, EntryIdentity& identity);
 
+// A folder, not a link to one.
+inline bool IsPlainFolder(DWORD attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 // True when both name one place on one volume.
 bool IsSamePlace(const EntryIdentity& one, const EntryIdentity& other);
 
@@ -45,8 +51,7 @@ bool SplitLastName(const std::wstring& path, std::wstring& parent, std::wstring&
 // True when the open failed because nothing of that name is there (any more).
 bool IsGone(DWORD error);
 
-// What a folder is held for: to look into it, sharing it with everyone, or to delete it and what it holds,
-// without delete sharing, so that while it is held no one can rename it away or put a link in its place.
+// What a folder is held for: to look into it, or to delete it and what it holds.
 enum class FolderUse { Look, Delete };
 
 // A folder held open and proven to be a plain folder at its place.

@@ -215,6 +215,25 @@ TEST(FolderDeletion, OnSeveralThreadsKeepsOnlyWhatStaysAndTheFoldersHoldingIt)
     }
 }
 
+// A program whose current folder is in the tree (a helper the viewer left) lets no one delete that folder;
+// what it holds goes all the same.
+TEST(DeleteFolderTree, EmptiesAFolderThatIsAProgramsCurrentFolder)
+{
+    ScratchFolder scratch;
+    const CString tree = MakeTree(scratch);
+    char previous[MAX_PATH];
+    ASSERT_NE(::GetCurrentDirectoryA(MAX_PATH, previous), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryA(tree + "\\sub"));
+    FolderDeletion deletion;
+    const bool deleted = deletion.Tree(tree);
+    ASSERT_TRUE(::SetCurrentDirectoryA(previous));
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(deletion.FirstKept(), tree + "\\sub");
+    EXPECT_TRUE(Exists(tree + "\\sub"));
+    for (const char* gone : { "\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty" })
+        EXPECT_FALSE(Exists(tree + gone)) << gone;
+}
+
 // A tree of more folders than the deletion holds open at once goes in batches: each folder once
 // everything in it went, whichever batch deleted it, and what stays keeps exactly its own folders.
 TEST(FolderDeletion, ATreeOfManyFoldersGoesInBatchesAndKeepsOnlyWhatHoldsTheHeldFile)
