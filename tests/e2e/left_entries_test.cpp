@@ -9,15 +9,20 @@
 #include "viewer_package.h"
 #include "window_find.h"
 
+#include "disk.h"
 #include "framework/long_path.h"
 #include "tests/support/left_entries.h"
+#include "tests/support/unix_link.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +74,72 @@ TEST(LeftEntries, WhatAnEndedRunLeftGoesWithTheNextRun)
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after its viewer";
     EXPECT_EQ(launcher.ExitCode(), 0u);
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+}
+
+// The user's files a link may lead to: their bytes and attributes.
+std::map<std::string, std::pair<std::optional<std::string>, DWORD>> UsersFiles(
+    const std::vector<std::string>& files)
+{
+    std::map<std::string, std::pair<std::optional<std::string>, DWORD>> found;
+    for (const std::string& file : files)
+        found[file] = { uidriver::ReadWholeFile(file), ::GetFileAttributesA(file.c_str()) };
+    return found;
+}
+
+// Links that appear in the run's folder while the viewer runs (a sync tool's, a script's) lead out of it.
+// Under Wine, which opens a link as what it points at, only the proof by the opened handle keeps the
+// clean-up from deleting or changing what they lead to. The links themselves cannot be removed there: they
+// stay with the run's marker, the log names one, and the next run deletes the folder once they are gone.
+TEST(LeftEntries, NothingALinkInTheRunsFolderLeadsToIsTouched)
+{
+    PlantFailureLog();
+    const ViewerPackageBench bench(ViewerPackageOptions {});
+    const std::string users = bench.WorkingFolder() + "\\users-files";
+    uidriver::MakeFolders(users + "\\inner");
+    const std::vector<std::string> files
+        = { users + "\\read-only.txt", users + "\\writable.txt", users + "\\inner\\deeper.txt" };
+    for (const std::string& file : files)
+        uidriver::WriteWholeFile(file, "the user's own: " + file);
+    ASSERT_TRUE(::SetFileAttributesA(files[0].c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto before = UsersFiles(files);
+
+    const uidriver::Process launcher = bench.Start();
+    const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+    ASSERT_NE(viewer, nullptr) << "the viewer did not start";
+    const std::string run = bench.ExtractionFolder();
+    const std::string temporary = run.substr(0, run.find_last_of('\\'));
+    const std::vector<std::pair<std::string, std::string>> links = {
+        { run + "\\link-read-only", files[0] },
+        { run + "\\DataF\\link-writable", files[1] },
+        { run + "\\link-folder", users },
+        { run + "\\DataF\\link-temporary", temporary },
+    };
+    for (const auto& [link, target] : links)
+        ASSERT_TRUE(MakeUnixSymlink(target.c_str(), link.c_str())) << link;
+
+    EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after its viewer";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
+    EXPECT_EQ(UsersFiles(files), before);
+    EXPECT_TRUE(uidriver::FolderExists(users + "\\inner"));
+    const std::vector<std::string> left = bench.TemporaryContents();
+    EXPECT_EQ(std::set<std::string>(left.begin(), left.end()),
+        (std::set<std::string> { "tempPath\\", "tempPath\\OFViewOpen.run", "tempPath\\link-read-only",
+            "tempPath\\link-folder\\", "tempPath\\DataF\\", "tempPath\\DataF\\link-writable",
+            "tempPath\\DataF\\link-temporary\\" }))
+        << "left:" << Listed(left);
+    ExpectLogged({ { "delete the extraction folder" }, std::nullopt, "Win32 681" });
+
+    for (const auto& [link, target] : links)
+        EXPECT_TRUE(RemoveUnixSymlink(link.c_str())) << link;
+    const uidriver::Process next = bench.Start();
+    const HWND nextViewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+    ASSERT_NE(nextViewer, nullptr) << "the next viewer did not start";
+    EXPECT_TRUE(uidriver::Post(nextViewer, WM_CLOSE));
+    ASSERT_TRUE(next.Wait(kRunTimeout)) << "the next launcher did not end after its viewer";
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+    EXPECT_EQ(UsersFiles(files), before);
+    ::SetFileAttributesA(files[0].c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace

@@ -390,39 +390,58 @@ TEST(DeleteFolderTree, NeverChangesOrDeletesWhatALinkLeadsTo)
     }
 }
 
-// Where a folder, once listed, is no longer where it was listed when its turn to go comes (on Windows: it
-// was renamed away and a junction put in its place), it is left alone, and so are the folders holding it.
-// The identity query stands for the system's: the second time it is asked about the folder "sub", it
-// answers another place.
-const wchar_t* g_movedFolder = nullptr;
-int g_movedFolderQueries = 0;
+// What only Windows brings about, through the one call that answers a handle's identity: the folder "sub"
+// of the tree listed as a plain folder, then, when the deletion opens it, a junction in its place (it was
+// renamed away and the junction made), or later, when its turn to be removed comes, somewhere else.
+struct SwappedFolderCase {
+    const char* name;
+    // The query about "sub" that answers otherwise: the first (its open) or the second (its removal).
+    int swappedQuery;
+    // What the folder held goes: it was proven when it was entered.
+    bool contentsGo;
+};
 
-bool QueryWithMovedFolder(HANDLE handle, EntryIdentity& identity)
+const SwappedFolderCase kSwappedFolders[] = {
+    { "a junction when it is opened", 1, false },
+    { "moved away when it is removed", 2, true },
+};
+
+int g_swappedQuery = 0;
+int g_subQueries = 0;
+
+bool QueryWithSwappedSub(HANDLE handle, EntryIdentity& identity)
 {
     if (!QuerySystemIdentity(handle, identity))
         return false;
-    const std::wstring tail = std::wstring(L"\\") + g_movedFolder;
-    if (identity.name.size() >= tail.size()
-        && identity.name.compare(identity.name.size() - tail.size(), tail.size(), tail) == 0
-        && ++g_movedFolderQueries > 1)
+    const std::wstring tail = L"\\sub";
+    if (identity.name.size() < tail.size()
+        || identity.name.compare(identity.name.size() - tail.size(), tail.size(), tail) != 0
+        || ++g_subQueries != g_swappedQuery)
+        return true;
+    if (g_swappedQuery == 1)
+        identity.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    else
         identity.name = L"\\Users\\someone\\Documents";
     return true;
 }
 
-TEST(FolderDeletion, LeavesAFolderThatMovedBetweenItsListingAndItsRemoval)
+TEST(FolderDeletion, NeverEntersNorRemovesAFolderSwappedAfterItsListing)
 {
-    ScratchFolder scratch;
-    const CString tree = MakeTree(scratch);
-    g_movedFolder = L"sub";
-    g_movedFolderQueries = 0;
-    FolderDeletion deletion(1, QueryWithMovedFolder);
-    EXPECT_FALSE(deletion.Tree(tree));
-    EXPECT_EQ(deletion.FirstKept(), tree + "\\sub");
-    EXPECT_EQ(deletion.FirstKeptError(), kErrorStoppedOnLink);
-    EXPECT_TRUE(Exists(tree + "\\sub"));
-    // What it held was proven when it was listed, and went.
-    for (const char* gone : { "\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty" })
-        EXPECT_FALSE(Exists(tree + gone)) << gone;
+    for (const SwappedFolderCase& c : kSwappedFolders) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const CString tree = MakeTree(scratch);
+        g_swappedQuery = c.swappedQuery;
+        g_subQueries = 0;
+        FolderDeletion deletion(1, QueryWithSwappedSub);
+        EXPECT_FALSE(deletion.Tree(tree));
+        EXPECT_EQ(deletion.FirstKept(), tree + "\\sub");
+        EXPECT_TRUE(Exists(tree + "\\sub"));
+        for (const char* inside : { "\\sub\\b.bin", "\\sub\\deeper" })
+            EXPECT_EQ(Exists(tree + inside), !c.contentsGo) << inside;
+        for (const char* gone : { "\\a.txt", "\\empty" })
+            EXPECT_FALSE(Exists(tree + gone)) << gone;
+    }
 }
 
 // The mount-point form of the system's reparse data, which user-mode headers do not declare.
