@@ -15,7 +15,13 @@ PackagePreparation::PackagePreparation(
 
 const PreparedPackage& PackagePreparation::Wait()
 {
-    m_worker.Wait();
+    // Without a thread the preparation runs here, once.
+    if (m_worker.Started()) {
+        m_worker.Wait();
+    } else if (!m_preparedHere) {
+        m_preparedHere = true;
+        Prepare();
+    }
     return m_result;
 }
 

@@ -43,6 +43,7 @@ private:
     const CString m_destination;
     const bool m_withProfile;
     PreparedPackage m_result;
+    bool m_preparedHere = false;
     // Last: it is waited for before the rest goes, for it writes below the extraction folder.
     fw::Worker m_worker;
 };

@@ -30,7 +30,12 @@ bool CleanUpRunFolder(const CString& folder, RunMarker& marker, ExtractionFailur
 {
     // The files go on as many threads as the extraction wrote them with.
     CleanUpWork work { folder, marker, FolderDeletion(ExtractionThreadCount()) };
-    fw::Worker(CleanUpThreadProc, &work).Wait();
+    fw::Worker worker(CleanUpThreadProc, &work);
+    // Without a thread the deletion runs here: it ends its routine by returning.
+    if (worker.Started())
+        worker.Wait();
+    else
+        CleanUpThreadProc(&work);
     if (work.deleted)
         return true;
     failure.entry = work.deletion.FirstKept();

@@ -21,13 +21,10 @@ WaitEnd WaitForThreadEnd(HANDLE thread, DWORD timeoutMs, const WaitTick& tick)
 
 Worker::Worker(LPTHREAD_START_ROUTINE routine, LPVOID parameter)
     : m_thread(::CreateThread(nullptr, 0, routine, parameter, 0, nullptr))
-    , m_parameter(parameter)
 {
     m_started = m_thread.IsValid();
-    if (m_started)
-        return;
-    m_startError = ::GetLastError();
-    m_inlineRoutine = routine;
+    if (!m_started)
+        m_startError = ::GetLastError();
 }
 
 Worker::~Worker()
@@ -48,16 +45,12 @@ Worker& Worker::operator=(Worker&& other) noexcept
 void Worker::Swap(Worker& other) noexcept
 {
     std::swap(m_thread, other.m_thread);
-    std::swap(m_inlineRoutine, other.m_inlineRoutine);
-    std::swap(m_parameter, other.m_parameter);
     std::swap(m_started, other.m_started);
     std::swap(m_startError, other.m_startError);
 }
 
 WaitEnd Worker::Wait(DWORD timeoutMs, const WaitTick& tick)
 {
-    if (const LPTHREAD_START_ROUTINE routine = std::exchange(m_inlineRoutine, nullptr))
-        routine(m_parameter);
     if (!m_thread)
         return WaitEnd::Object;
     const WaitEnd end = WaitForThreadEnd(m_thread.Get(), timeoutMs, tick);

@@ -19,8 +19,9 @@ class Worker {
 public:
     // Nothing to run, nothing to wait for.
     Worker() = default;
-    // Starts the routine on a thread of its own. When none can be had, the routine is kept for Wait to run
-    // on the caller's thread, unless the caller leaves the work undone.
+    // Starts the routine on a thread of its own. When none can be had, nothing runs: a routine may end its
+    // thread with ExitThread, which on the caller's thread would end the caller. The caller decides what
+    // to do without it (Started).
     Worker(LPTHREAD_START_ROUTINE routine, LPVOID parameter);
     // Waits for the thread, without messages: its routine may use what its owner is about to free.
     ~Worker();
@@ -35,16 +36,14 @@ public:
     // The running thread; null once it has been seen to end, and when none was started.
     HANDLE Thread() const { return m_thread.Get(); }
 
-    // Waits for the thread as WaitForThreadEnd does; a routine that has no thread runs here, once.
+    // Waits for the thread as WaitForThreadEnd does; Object at once when there is none. A time-out keeps
+    // the thread, to be waited for again (at the latest by the destructor).
     WaitEnd Wait(DWORD timeoutMs = INFINITE, const WaitTick& tick = {});
 
 private:
     void Swap(Worker& other) noexcept;
 
     UniqueKernelHandle m_thread;
-    // Set while the routine waits to be run on the caller's thread.
-    LPTHREAD_START_ROUTINE m_inlineRoutine = nullptr;
-    LPVOID m_parameter = nullptr;
     bool m_started = false;
     DWORD m_startError = ERROR_SUCCESS;
 };

@@ -1,6 +1,8 @@
 // Work on a thread of its own, waited for with this thread's windows answering.
 #include "framework/worker.h"
 
+#include "framework/unique_handle.h"
+
 #include "message_sender.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,48 @@ TEST(Worker, ATickingWaitTicksOnceMoreAfterTheEnd)
     // No tick comes between the wakes: the only one is the one after the end.
     EXPECT_EQ(worker.Wait(INFINITE, { INFINITE, [&] { shown = count; } }), fw::WaitEnd::Object);
     EXPECT_EQ(shown, 3);
+}
+
+struct Gate {
+    HANDLE open;
+    LONG passed = 0;
+};
+
+DWORD WINAPI PassTheGate(LPVOID parameter)
+{
+    auto& gate = *static_cast<Gate*>(parameter);
+    ::WaitForSingleObject(gate.open, INFINITE);
+    // Late, so that an owner that stopped waiting has gone on by now.
+    ::Sleep(100);
+    ::InterlockedExchange(&gate.passed, 1);
+    return 0;
+}
+
+// A wait with a limit that runs out keeps the thread: a later wait, or the worker's end, still waits for
+// it, and what the routine works on is never freed under it.
+TEST(Worker, ATimeOutKeepsTheThreadToBeWaitedForAgain)
+{
+    const fw::UniqueKernelHandle open(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    Gate gate { open.Get() };
+    fw::Worker worker(PassTheGate, &gate);
+    ASSERT_TRUE(worker.Started());
+    EXPECT_EQ(worker.Wait(10), fw::WaitEnd::Timeout);
+    EXPECT_NE(worker.Thread(), nullptr) << "the thread was let go while it still ran";
+    ::SetEvent(open.Get());
+    EXPECT_EQ(worker.Wait(), fw::WaitEnd::Object);
+    EXPECT_EQ(gate.passed, 1);
+}
+
+TEST(Worker, ItsEndWaitsForARoutineStillRunning)
+{
+    const fw::UniqueKernelHandle open(::CreateEventA(nullptr, TRUE, TRUE, nullptr));
+    Gate gate { open.Get() };
+    {
+        fw::Worker worker(PassTheGate, &gate);
+        ASSERT_TRUE(worker.Started());
+        EXPECT_EQ(worker.Wait(0), fw::WaitEnd::Timeout);
+    }
+    EXPECT_EQ(gate.passed, 1) << "the worker ended before its routine";
 }
 
 } // namespace
