@@ -3,6 +3,7 @@
 // data limits; the check dialog read through the UI driver, in the run's language.
 #include "catalogue_text.h"
 #include "check_dialog.h"
+#include "failure_log_file.h"
 #include "launcher_dialog.h"
 #include "messages.h"
 #include "poll.h"
@@ -126,6 +127,7 @@ TEST(EnvironmentCheck, Windows8WarnsAndStartGoesOn)
 
 TEST(EnvironmentCheck, Windows8CloseEndsTheRunWithoutExtracting)
 {
+    PlantFailureLog();
     ViewerPackageBench bench(ViewerPackageOptions {});
     const WindowsVersion windows8("win8");
     const auto launcher = bench.Start();
@@ -138,6 +140,7 @@ TEST(EnvironmentCheck, Windows8CloseEndsTheRunWithoutExtracting)
     EXPECT_EQ(launcher.ExitCode(), 0u);
     EXPECT_FALSE(ViewerStarted(bench));
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "the run's folder is removed on every way out";
+    EXPECT_TRUE(PlantedFailureLogKept()) << "the run the user ended changed the failure log";
 }
 
 // A check that blocks the start: the dialog offers Close alone, which ends the run without a viewer.

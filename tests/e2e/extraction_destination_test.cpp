@@ -12,6 +12,7 @@
 #include "screenshot.h"
 #include "text_encoding.h"
 #include "tree_view.h"
+#include "failure_log_file.h"
 #include "viewer_package.h"
 #include "window_find.h"
 #include "window_state.h"
@@ -93,6 +94,7 @@ HWND WaitForProposingChooser(const uidriver::Process& launcher, const std::strin
 
 TEST(ExtractionDestination, RefusesARemovableChoiceAndEndsSilentlyWhenCancelled)
 {
+    PlantFailureLog();
     RemovableTemporaryFolder temporary;
     ViewerPackageBench bench({ 0, 0 }, temporary.Path());
     RemovableFolder removable("choice");
@@ -127,6 +129,7 @@ TEST(ExtractionDestination, RefusesARemovableChoiceAndEndsSilentlyWhenCancelled)
     EXPECT_EQ(bench.TemporaryContents(), temporaryBefore);
     EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started";
     EXPECT_EQ(uidriver::ListTree(removableChoice), std::vector<std::string> { "own.txt" });
+    EXPECT_TRUE(PlantedFailureLogKept()) << "the run the user ended changed the failure log";
 }
 
 TEST(ExtractionDestination, AChosenFolderHoldsWhatItHeldBeforeTheRun)

@@ -42,12 +42,20 @@ std::optional<std::map<std::string, std::string>> ReadFailureLog()
 
 void ForgetFailureLog() { ::DeleteFileA(FailureLogPath().c_str()); }
 
+namespace {
+
+constexpr char kPlantedLog[] = "OFViewOpen failure report\r\nstep: an earlier run's\r\n";
+
+} // namespace
+
 void PlantFailureLog()
 {
     const std::string path = FailureLogPath();
     uidriver::MakeFolders(uidriver::ParentFolder(path));
-    uidriver::WriteWholeFile(path, "OFViewOpen failure report\r\nstep: an earlier run's\r\n");
+    uidriver::WriteWholeFile(path, kPlantedLog);
 }
+
+bool PlantedFailureLogKept() { return uidriver::ReadWholeFile(FailureLogPath()) == std::string(kPlantedLog); }
 
 namespace {
 

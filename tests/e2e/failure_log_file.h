@@ -16,6 +16,8 @@ void ForgetFailureLog();
 
 // Leaves a log of an earlier failed run, for a run that must remove or replace it.
 void PlantFailureLog();
+// True when the log PlantFailureLog wrote is there as it was: a run the user ended leaves it alone.
+bool PlantedFailureLogKept();
 
 // What a failed run's log must say.
 struct LoggedReason {

@@ -174,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FolderNames, testing::ValuesIn(kFolderNames),
 
 TEST(LaunchRun, CancelSkipsTheViewerAndDeletesTheFolder)
 {
+    PlantFailureLog();
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { LargePackage() });
     const auto launcher = bench.Start();
     const HWND dialog = WaitForProgressDialog(launcher.Id());
@@ -191,6 +192,7 @@ TEST(LaunchRun, CancelSkipsTheViewerAndDeletesTheFolder)
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Cancel";
     EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started after Cancel";
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "the extraction folder stayed";
+    EXPECT_TRUE(PlantedFailureLogKept()) << "the run the user ended changed the failure log";
 }
 
 TEST(LaunchRun, APackageWithoutEntriesFailsAfterTheProgressDialogShowed)

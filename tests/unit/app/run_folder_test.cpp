@@ -122,6 +122,20 @@ TEST(DeleteRunFolder, DeletesTheRunsOwnMarkerLast)
             << "not seen going before the marker";
 }
 
+// Another session's launcher looks at this run's folder while it runs: as long as the run holds its marker,
+// the folder is a live run's, and no one can delete the marker.
+TEST(RunMarker, WhileHeldMarksALiveRunsFolderThatNoOneMayTake)
+{
+    ScratchFolder scratch;
+    RunMarker marker;
+    const RunFolder run = MakeRunFolder(scratch, marker);
+    EXPECT_FALSE(IsEndedRunFolder(run.folder)) << "a live run's folder was taken for an ended one's";
+    EXPECT_FALSE(::DeleteFileA(run.folder + "\\" + kRunMarkerName)) << "the held marker could be deleted";
+    EXPECT_TRUE(Exists(run.folder + "\\" + kRunMarkerName));
+    marker.Release();
+    EXPECT_TRUE(IsEndedRunFolder(run.folder));
+}
+
 TEST(DeleteRunFolder, KeepsTheMarkerWhileAHeldFileStaysAndGoesOnceLetGo)
 {
     ScratchFolder scratch;
@@ -138,7 +152,7 @@ TEST(DeleteRunFolder, KeepsTheMarkerWhileAHeldFileStaysAndGoesOnceLetGo)
         EXPECT_TRUE(Exists(run.held));
         EXPECT_FALSE(Exists(run.folder + "\\ORBIS-FIELDView.exe"));
         EXPECT_TRUE(Exists(run.folder + "\\" + kRunMarkerName)) << "the marker went before the held file";
-        EXPECT_TRUE(IsEndedRunFolder(run.folder)) << "the run still holds its marker";
+        EXPECT_TRUE(IsEndedRunFolder(run.folder)) << "the run let its marker go: a later run must reclaim it";
     }
     FolderDeletion later;
     EXPECT_TRUE(DeleteRunFolder(later, run.folder, nullptr));

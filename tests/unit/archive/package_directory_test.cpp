@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,59 @@ TEST(PackageDirectory, ACountThatDisagreesWithTheDirectoryIsRefused)
         skZipIO zip;
         EXPECT_FALSE(zip.Unzip(scratch["p.zip"], scratch["out\\"]));
         EXPECT_FALSE(Exists(scratch["out"]));
+    }
+}
+
+// A record whose sizes say "see the Zip64 block" (0xFFFFFFFF) and whose Zip64 block claims the room of
+// both 64-bit sizes but holds only one: read by its claim, the second size would come from the bytes after
+// the extra field (the next record, or for the last record the end record).
+std::string WithShortZip64Block(std::string bytes, std::size_t record, std::size_t endRecord)
+{
+    constexpr std::size_t kNameLengthField = 28;
+    constexpr std::size_t kExtraLengthField = 30;
+    constexpr std::size_t kCentralRecordSize = 46;
+    constexpr std::size_t kDirectorySizeField = 12;
+    const auto field16 = [&bytes](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]))
+            | static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    const std::size_t nameLength = field16(record + kNameLengthField);
+    if (field16(record + kExtraLengthField) != 0)
+        throw std::runtime_error("the record already has an extra field");
+    const std::uint32_t size = ReadField32(bytes, record + kCentralUncompressedSizeField);
+    WriteField32(bytes, record + kCentralCompressedSizeField, 0xFFFFFFFFu);
+    WriteField32(bytes, record + kCentralUncompressedSizeField, 0xFFFFFFFFu);
+    // Id 1, a claim of 16 bytes, then one 64-bit size.
+    std::string block("\x01\x00\x10\x00", 4);
+    block += std::string(reinterpret_cast<const char*>(&size), 4) + std::string(4, '\0');
+    bytes[record + kExtraLengthField] = static_cast<char>(block.size());
+    bytes.insert(record + kCentralRecordSize + nameLength, block);
+    const std::size_t end = endRecord + block.size();
+    WriteField32(bytes, end + kDirectorySizeField,
+        ReadField32(bytes, end + kDirectorySizeField) + static_cast<std::uint32_t>(block.size()));
+    return bytes;
+}
+
+TEST(PackageDirectory, AShortZip64BlockMakesTheRecordUnreadable)
+{
+    for (const std::size_t damaged : { 0u, 1u }) {
+        SCOPED_TRACE(damaged == 0 ? "the first record" : "the last record");
+        ScratchFolder scratch;
+        archive_test::WritePackage(scratch["p.zip"], { { "a.txt", "a" }, { "b.txt", "b" } }, scratch.Path());
+        const std::string bytes = ReadBytes(scratch["p.zip"]);
+        const ZipLayout layout = ReadZipLayout(bytes);
+        WriteBytes(scratch["p.zip"],
+            WithShortZip64Block(bytes, layout.entries[damaged].centralRecord, layout.endRecord));
+
+        const PackageDirectory directory = ReadPackageDirectory(scratch["p.zip"]);
+        EXPECT_EQ(directory.end, DirectoryEnd::UnreadableRecord);
+        EXPECT_EQ(directory.records.size(), damaged);
+        ExtractionFailure failure;
+        EXPECT_TRUE(directory.FirstProblem(failure));
+        skZipIO zip;
+        zip.SetPassword(kPackagePassword);
+        EXPECT_FALSE(zip.Unzip(scratch["p.zip"], scratch["out\\"]));
+        EXPECT_FALSE(Exists(scratch["out"])) << "something was written";
     }
 }
 
