@@ -58,6 +58,35 @@ TEST(ExtractionThread, ExtractsEveryEntryAndEndsWithZero)
     }
 }
 
+// A package whose every entry was handled is still not extracted whole when one of them failed: the
+// viewer must not run on it. A one-entry package read with another password handles its entry and fails it.
+TEST(ExtractBehindProgress, AJobWithAFailedEntryIsNotWhole)
+{
+    ScratchFolder scratch;
+    skZipIO zip;
+    zip.SetPassword(kPackagePassword);
+    const CString package = scratch.Path() + "OFView.qpk";
+    ASSERT_TRUE(zip.OpenZip(package));
+    CFile source;
+    ASSERT_TRUE(source.Open(scratch.AddFile("viewer", "a viewer of some bytes"), CFile::modeRead));
+    ASSERT_TRUE(zip.AddStream(&source, "ORBIS-FIELDView.exe"));
+    source.Close();
+    zip.CloseZip();
+
+    for (const char* password : { kPackagePassword, "another password" }) {
+        SCOPED_TRACE(password == kPackagePassword ? "the package's password" : "another password");
+        const CString destination
+            = scratch.AddFolder(password == kPackagePassword ? "right" : "wrong") + "\\";
+        volatile LONG cancel = 0;
+        ExtractionJob job { 0, 0, 1, package, destination, &cancel, password };
+        const bool right = password == kPackagePassword;
+        EXPECT_EQ(
+            ExtractBehindProgress(nullptr, job), right ? ExtractionEnd::Whole : ExtractionEnd::NotWhole);
+        EXPECT_EQ(job.processed, 1);
+        EXPECT_EQ(job.failed, right ? 0 : 1);
+    }
+}
+
 // Ends when the test is done, or after a while when a broken wait would keep following it.
 DWORD WINAPI WaitForTheTest(LPVOID done)
 {

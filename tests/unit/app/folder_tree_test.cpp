@@ -264,8 +264,8 @@ TEST(FolderDeletion, ATreeOfManyFoldersGoesInBatchesAndKeepsOnlyWhatHoldsTheHeld
         EXPECT_EQ(Exists(tree + "\\o3\\i" + std::to_string(inner).c_str()), inner == 7) << inner;
 }
 
-// A folder link inside the tree is removed as a link, or, where the platform cannot open a link itself
-// (Wine 8 resolves it), left in place with the tree reported as not deleted. Behind it nothing is touched,
+// A folder link inside the tree, where the platform cannot open a link itself (Wine 8 resolves it), is left
+// in place with the tree reported as not deleted. Behind it nothing is touched,
 // not even an empty folder that a followed link would have removed.
 TEST(DeleteFolderTree, NeverFollowsAFolderLinkInsideTheTree)
 {
@@ -285,16 +285,13 @@ TEST(DeleteFolderTree, NeverFollowsAFolderLinkInsideTheTree)
         ASSERT_EQ(::GetFileAttributesA(link),
             static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 
-    const bool deleted = DeleteFolderTree(tree);
-    EXPECT_EQ(deleted, !Exists(tree));
-    if (!deleted) {
-        // A platform that cannot remove a link as a link leaves each of them.
-        for (const CString& link : links)
-            EXPECT_TRUE(Exists(link)) << link;
-        // What holds no link goes all the same.
-        for (const char* gone : { "\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty" })
-            EXPECT_FALSE(Exists(tree + gone)) << gone;
-    }
+    // Wine opens a link as what it points at: the link fails the proof and stays, with the folders that
+    // hold it; what holds no link goes all the same.
+    EXPECT_FALSE(DeleteFolderTree(tree));
+    for (const CString& link : links)
+        EXPECT_TRUE(Exists(link)) << link;
+    for (const char* gone : { "\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty" })
+        EXPECT_FALSE(Exists(tree + gone)) << gone;
     EXPECT_TRUE(Exists(kept));
     EXPECT_TRUE(Exists(keptDeeper));
     EXPECT_TRUE(Exists(emptyOutside));
