@@ -5,12 +5,14 @@
 #include "disk.h"
 #include "launcher_dialog.h"
 #include "messages.h"
+#include "poll.h"
 #include "process.h"
 #include "text_encoding.h"
 #include "viewer_package.h"
 #include "window_find.h"
 
 #include "envcheck/opengl_answer.h"
+#include "envcheck/opengl_probe.h"
 #include "tests/runner/skip_reasons.h"
 
 #include <windows.h>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -158,9 +161,15 @@ TEST_P(DriverFault, CountsAsNoContext)
     ViewerPackageBench bench(ViewerPackageOptions {});
     const ScopedVariable fault("FAKE_OPENGL_FAULT", GetParam().fault);
     const SwappedDriver driver;
+    const auto started = std::chrono::steady_clock::now();
     const auto launcher = bench.Start();
     const HWND dialog = WaitForCheckDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no check dialog";
+    // A driver that never returns holds the check up for the probe's limit, not longer: the probe is
+    // ended then. The margin covers the launcher's own start.
+    const uidriver::Timeout bound
+        = uidriver::Scaled(uidriver::Timeout { OpenGLProbe::kTimeLimitMs } + uidriver::Timeout { 8000 });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, bound) << "the probe was not ended at its limit";
     const CheckDialogReport report = ReadCheckDialog(dialog);
     ASSERT_EQ(report.rows.size(), 5u);
     for (std::size_t row = 2; row < 5; ++row)
