@@ -267,7 +267,7 @@ bool FolderDeletion::Entry(const ProvenFolder& folder, const std::wstring& name,
             // A read-only attribute inside the run's folder protects nothing of anyone's, unless the file has
             // another name elsewhere, which would lose it too.
             if (identity.attributes & FILE_ATTRIBUTE_READONLY) {
-                if (identity.links > 1) {
+                if (HasOtherNames(entry.Get())) {
                     error = ERROR_ACCESS_DENIED;
                     return false;
                 }

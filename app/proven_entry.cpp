@@ -22,25 +22,30 @@ ACCESS_MASK FolderAccess(FolderUse use)
 
 bool QuerySystemIdentity(HANDLE handle, EntryIdentity& identity)
 {
-    BY_HANDLE_FILE_INFORMATION info {};
-    if (!::GetFileInformationByHandle(handle, &info))
+    FILE_ATTRIBUTE_TAG_INFO tag {};
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)))
         return false;
     // The name's length comes first; a path of the extended length fits this buffer.
     alignas(FILE_NAME_INFO) static thread_local BYTE buffer[sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t)];
     if (!::GetFileInformationByHandleEx(handle, FileNameInfo, buffer, sizeof(buffer)))
         return false;
     const auto* name = reinterpret_cast<const FILE_NAME_INFO*>(buffer);
-    identity.attributes = info.dwFileAttributes;
-    identity.volumeSerial = info.dwVolumeSerialNumber;
-    identity.links = info.nNumberOfLinks;
+    identity.attributes = tag.FileAttributes;
     identity.name.assign(name->FileName, name->FileNameLength / sizeof(wchar_t));
     return true;
 }
 
+bool HasOtherNames(HANDLE handle)
+{
+    FILE_STANDARD_INFO standard {};
+    // Unknown counts as another name: what might be someone else's file is left as it is.
+    return !::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof(standard))
+        || standard.NumberOfLinks > 1;
+}
+
 bool IsSamePlace(const EntryIdentity& one, const EntryIdentity& other)
 {
-    return one.volumeSerial == other.volumeSerial
-        && ::CompareStringOrdinal(one.name.c_str(), static_cast<int>(one.name.size()), other.name.c_str(),
+    return ::CompareStringOrdinal(one.name.c_str(), static_cast<int>(one.name.size()), other.name.c_str(),
                static_cast<int>(other.name.size()), TRUE)
         == CSTR_EQUAL;
 }

@@ -17,10 +17,11 @@ constexpr DWORD kErrorStoppedOnLink = 681;
 // What a handle is, as the system answers for it now.
 struct EntryIdentity {
     DWORD attributes = 0;
-    DWORD volumeSerial = 0;
-    DWORD links = 0;
     // Where the handle lies on its volume ("\Users\me\AppData\Local\Temp\tempPath"). For a link the
-    // platform resolved (Wine opens a host's link as its target) this is the target's place.
+    // platform resolved (Wine opens a host's link as its target) this is the target's place. The volume
+    // itself is not asked for (under Wine that costs ten times the rest): opened without following a link,
+    // a handle on Windows lies on its folder's volume, and a link Wine resolved to another drive names its
+    // target's place on that drive, which would have to repeat the folder's whole path there.
     std::wstring name;
 };
 
@@ -28,16 +29,19 @@ struct EntryIdentity {
 using IdentityQuery = bool (*)(HANDLE handle, EntryIdentity& identity);
 bool QuerySystemIdentity(HANDLE handle, EntryIdentity& identity);
 
+// True when the file behind the handle has another name besides the one it was opened by (a hard link).
+bool HasOtherNames(HANDLE handle);
+
 // A folder, not a link to one.
 inline bool IsPlainFolder(DWORD attributes)
 {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// True when both name one place on one volume.
+// True when both name one place.
 bool IsSamePlace(const EntryIdentity& one, const EntryIdentity& other);
 
-// True when child is the entry named name directly in parent, on its volume.
+// True when child is the entry named name directly in parent.
 bool LiesDirectlyIn(const EntryIdentity& child, const EntryIdentity& parent, const std::wstring& name);
 
 // Opens name in the folder behind parent, relative to that handle (no path is resolved twice) and
