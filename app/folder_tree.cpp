@@ -183,7 +183,7 @@ private:
 
 bool DeleteFolderTree(const CString& folder) { return FolderDeletion().Tree(folder); }
 
-FolderDeletion::FolderDeletion(int threads, IdentityQuery query)
+FolderDeletion::FolderDeletion(int threads, PlaceQuery query)
     : m_giveUpAt(::GetTickCount64() + kPatienceMs)
     , m_threads(std::max(threads, 1))
     , m_query(query)
@@ -247,34 +247,23 @@ bool FolderDeletion::Entry(const ProvenFolder& folder, const std::wstring& name,
     for (;;) {
         const fw::UniqueFileHandle entry
             = OpenInFolder(folder.Handle(), name, kEntryAccess, kEntrySharing, error);
-        EntryIdentity identity;
+        std::wstring place;
         if (!entry) {
             // Gone in the meantime: nothing left to do here.
             if (IsGone(error))
                 return true;
-        } else if (!m_query(entry.Get(), identity)) {
+        } else if (!m_query(entry.Get(), place)) {
             error = ::GetLastError();
             return false;
-        } else if (!LiesDirectlyIn(identity, folder.Identity(), name)) {
+        } else if (!LiesDirectlyIn(place, folder.Place(), name)) {
             // A link the platform resolved: what it leads to is not the run's.
             error = kErrorStoppedOnLink;
             return false;
-        } else if (IsPlainFolder(identity.attributes)) {
-            // A folder where a file was listed is left to the next run.
-            error = ERROR_DIRECTORY;
-            return false;
+        } else if (DeleteByHandle(entry.Get())) {
+            // A link Windows opened as itself goes as a file does; so would an empty folder made in a file's
+            // place since the listing, which is the run's all the same.
+            return true;
         } else {
-            // A read-only attribute inside the run's folder protects nothing of anyone's, unless the file has
-            // another name elsewhere, which would lose it too.
-            if (identity.attributes & FILE_ATTRIBUTE_READONLY) {
-                if (HasOtherNames(entry.Get())) {
-                    error = ERROR_ACCESS_DENIED;
-                    return false;
-                }
-                ClearReadOnly(entry.Get(), identity.attributes);
-            }
-            if (DeleteByHandle(entry.Get()))
-                return true;
             error = ::GetLastError();
         }
         if (!IsHeld(error) || !WaitForHold())
@@ -284,18 +273,15 @@ bool FolderDeletion::Entry(const ProvenFolder& folder, const std::wstring& name,
 
 bool FolderDeletion::EmptiedFolder(const ProvenFolder& folder, DWORD& error) const
 {
-    EntryIdentity now;
+    std::wstring now;
     if (!m_query(folder.Handle(), now)) {
         error = ::GetLastError();
         return false;
     }
-    if (!IsSamePlace(now, folder.Identity())) {
+    if (!IsSamePlace(now, folder.Place())) {
         error = kErrorStoppedOnLink;
         return false;
     }
-    // A folder's read-only attribute forbids its removal on Windows.
-    if (now.attributes & FILE_ATTRIBUTE_READONLY)
-        ClearReadOnly(folder.Handle(), now.attributes);
     if (RemoveEmptiedFolder(folder.Handle()))
         return true;
     error = ::GetLastError();

@@ -29,8 +29,8 @@ public:
     static constexpr DWORD kPatienceMs = 2000;
 
     // threads: how many threads share out the files of a tree (one: the calling thread alone). query:
-    // what answers a handle's identity.
-    explicit FolderDeletion(int threads = 1, IdentityQuery query = QuerySystemIdentity);
+    // what answers where a handle lies.
+    explicit FolderDeletion(int threads = 1, PlaceQuery query = QuerySystemPlace);
 
     // As DeleteFolderTree.
     bool Tree(const CString& folder);
@@ -68,7 +68,7 @@ private:
 
     ULONGLONG m_giveUpAt;
     int m_threads;
-    IdentityQuery m_query;
+    PlaceQuery m_query;
     CString m_firstKept;
     DWORD m_firstKeptError = 0;
 };

@@ -20,18 +20,23 @@ ACCESS_MASK FolderAccess(FolderUse use)
 
 } // namespace
 
-bool QuerySystemIdentity(HANDLE handle, EntryIdentity& identity)
+bool QuerySystemPlace(HANDLE handle, std::wstring& place)
 {
-    FILE_ATTRIBUTE_TAG_INFO tag {};
-    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)))
-        return false;
     // The name's length comes first; a path of the extended length fits this buffer.
     alignas(FILE_NAME_INFO) static thread_local BYTE buffer[sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t)];
     if (!::GetFileInformationByHandleEx(handle, FileNameInfo, buffer, sizeof(buffer)))
         return false;
     const auto* name = reinterpret_cast<const FILE_NAME_INFO*>(buffer);
-    identity.attributes = tag.FileAttributes;
-    identity.name.assign(name->FileName, name->FileNameLength / sizeof(wchar_t));
+    place.assign(name->FileName, name->FileNameLength / sizeof(wchar_t));
+    return true;
+}
+
+bool QueryAttributes(HANDLE handle, DWORD& attributes)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag {};
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)))
+        return false;
+    attributes = tag.FileAttributes;
     return true;
 }
 
@@ -40,24 +45,23 @@ bool HasOtherNames(HANDLE handle)
     FILE_STANDARD_INFO standard {};
     // Unknown counts as another name: what might be someone else's file is left as it is.
     return !::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof(standard))
-        || standard.NumberOfLinks > 1;
+        || (!standard.Directory && standard.NumberOfLinks > 1);
 }
 
-bool IsSamePlace(const EntryIdentity& one, const EntryIdentity& other)
+bool IsSamePlace(const std::wstring& one, const std::wstring& other)
 {
-    return ::CompareStringOrdinal(one.name.c_str(), static_cast<int>(one.name.size()), other.name.c_str(),
-               static_cast<int>(other.name.size()), TRUE)
+    return ::CompareStringOrdinal(
+               one.c_str(), static_cast<int>(one.size()), other.c_str(), static_cast<int>(other.size()), TRUE)
         == CSTR_EQUAL;
 }
 
-bool LiesDirectlyIn(const EntryIdentity& child, const EntryIdentity& parent, const std::wstring& name)
+bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, const std::wstring& name)
 {
-    EntryIdentity expected = parent;
-    // A volume's root is named "\", every other folder without a trailing one.
-    if (expected.name.empty() || expected.name.back() != L'\\')
-        expected.name += L'\\';
-    expected.name += name;
-    return IsSamePlace(child, expected);
+    std::wstring expected = folderPlace;
+    // A volume's root is named "\\", every other folder without a trailing one.
+    if (expected.empty() || expected.back() != L'\\')
+        expected += L'\\';
+    return IsSamePlace(place, expected + name);
 }
 
 fw::UniqueFileHandle OpenInFolder(
@@ -96,24 +100,25 @@ bool SplitLastName(const std::wstring& path, std::wstring& parent, std::wstring&
 
 bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
-std::optional<ProvenFolder> ProvenFolder::AtPath(const std::wstring& path, DWORD& error, IdentityQuery query)
+std::optional<ProvenFolder> ProvenFolder::AtPath(const std::wstring& path, DWORD& error, PlaceQuery query)
 {
     fw::UniqueFileHandle handle(::CreateFileW(
         path.c_str(), kLookAccess, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    EntryIdentity identity;
-    if (!handle || !query(handle.Get(), identity)) {
+    DWORD attributes = 0;
+    std::wstring place;
+    if (!handle || !QueryAttributes(handle.Get(), attributes) || !query(handle.Get(), place)) {
         error = ::GetLastError();
         return std::nullopt;
     }
-    if (!IsPlainFolder(identity.attributes)) {
+    if (!IsPlainFolder(attributes)) {
         error = ERROR_DIRECTORY;
         return std::nullopt;
     }
-    return ProvenFolder(std::move(handle), std::move(identity));
+    return ProvenFolder(std::move(handle), std::move(place));
 }
 
 std::optional<ProvenFolder> ProvenFolder::In(
-    const ProvenFolder& parent, const std::wstring& name, FolderUse use, DWORD& error, IdentityQuery query)
+    const ProvenFolder& parent, const std::wstring& name, FolderUse use, DWORD& error, PlaceQuery query)
 {
     fw::UniqueFileHandle handle = OpenInFolder(parent.Handle(), name, FolderAccess(use), kShareAll, error);
     // A program whose current folder it is shares no deletion: what the folder holds can go all the same,
@@ -122,20 +127,21 @@ std::optional<ProvenFolder> ProvenFolder::In(
         handle = OpenInFolder(parent.Handle(), name, kLookAccess, kShareAll, error);
     if (!handle)
         return std::nullopt;
-    EntryIdentity identity;
-    if (!query(handle.Get(), identity)) {
+    DWORD attributes = 0;
+    std::wstring place;
+    if (!query(handle.Get(), place) || !QueryAttributes(handle.Get(), attributes)) {
         error = ::GetLastError();
         return std::nullopt;
     }
-    if (!LiesDirectlyIn(identity, parent.Identity(), name)) {
+    if (!LiesDirectlyIn(place, parent.Place(), name)) {
         error = kErrorStoppedOnLink;
         return std::nullopt;
     }
-    if (!IsPlainFolder(identity.attributes)) {
+    if (!IsPlainFolder(attributes)) {
         error = ERROR_DIRECTORY;
         return std::nullopt;
     }
-    return ProvenFolder(std::move(handle), std::move(identity));
+    return ProvenFolder(std::move(handle), std::move(place));
 }
 
 std::optional<ProvenFolder> ProvenFolder::LookAt(const std::wstring& path, DWORD& error)
@@ -171,19 +177,27 @@ bool ListFolder(HANDLE folder, const std::function<void(const std::wstring&, DWO
     }
 }
 
-bool ClearReadOnly(HANDLE handle, DWORD attributes)
-{
-    FILE_BASIC_INFO basic {};
-    basic.FileAttributes = attributes & ~FILE_ATTRIBUTE_READONLY;
-    if (basic.FileAttributes == 0)
-        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof(basic)) != FALSE;
-}
-
 bool DeleteByHandle(HANDLE handle)
 {
     FILE_DISPOSITION_INFO disposition {};
     disposition.DeleteFile = TRUE;
+    if (::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)))
+        return true;
+    const DWORD error = ::GetLastError();
+    DWORD attributes = 0;
+    FILE_BASIC_INFO basic {};
+    if (error != ERROR_ACCESS_DENIED || !QueryAttributes(handle, attributes)
+        || !(attributes & FILE_ATTRIBUTE_READONLY) || HasOtherNames(handle)) {
+        ::SetLastError(error);
+        return false;
+    }
+    basic.FileAttributes = attributes & ~FILE_ATTRIBUTE_READONLY;
+    if (basic.FileAttributes == 0)
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof(basic))) {
+        ::SetLastError(error);
+        return false;
+    }
     return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition))
         != FALSE;
 }

@@ -14,20 +14,16 @@
 // lack): given to what fails the proof.
 constexpr DWORD kErrorStoppedOnLink = 681;
 
-// What a handle is, as the system answers for it now.
-struct EntryIdentity {
-    DWORD attributes = 0;
-    // Where the handle lies on its volume ("\Users\me\AppData\Local\Temp\tempPath"). For a link the
-    // platform resolved (Wine opens a host's link as its target) this is the target's place. The volume
-    // itself is not asked for (under Wine that costs ten times the rest): opened without following a link,
-    // a handle on Windows lies on its folder's volume, and a link Wine resolved to another drive names its
-    // target's place on that drive, which would have to repeat the folder's whole path there.
-    std::wstring name;
-};
+// Where a handle lies on its volume ("\Users\me\AppData\Local\Temp\tempPath"), as the system names it now:
+// the one answer the proof rests on. For a link the platform resolved (Wine opens a host's link as its
+// target) this is the target's place. The volume itself is not asked for (under Wine that costs ten times
+// the rest): opened without following a link, a handle on Windows lies on its folder's volume, and a link
+// Wine resolved to another drive names its target's place on that drive, which would have to repeat the
+// folder's whole path there.
+using PlaceQuery = bool (*)(HANDLE handle, std::wstring& place);
+bool QuerySystemPlace(HANDLE handle, std::wstring& place);
 
-// The one system query the proof rests on.
-using IdentityQuery = bool (*)(HANDLE handle, EntryIdentity& identity);
-bool QuerySystemIdentity(HANDLE handle, EntryIdentity& identity);
+bool QueryAttributes(HANDLE handle, DWORD& attributes);
 
 // True when the file behind the handle has another name besides the one it was opened by (a hard link).
 bool HasOtherNames(HANDLE handle);
@@ -38,11 +34,10 @@ inline bool IsPlainFolder(DWORD attributes)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// True when both name one place.
-bool IsSamePlace(const EntryIdentity& one, const EntryIdentity& other);
+bool IsSamePlace(const std::wstring& one, const std::wstring& other);
 
-// True when child is the entry named name directly in parent.
-bool LiesDirectlyIn(const EntryIdentity& child, const EntryIdentity& parent, const std::wstring& name);
+// True when place is that of the entry named name directly in the folder at folderPlace.
+bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, const std::wstring& name);
 
 // Opens name in the folder behind parent, relative to that handle (no path is resolved twice) and
 // without following a link; nothing, with the system's error, when that fails.
@@ -65,39 +60,38 @@ public:
     // own (a temporary folder behind a junction, say); what lies in the folder is proven against this
     // handle.
     static std::optional<ProvenFolder> AtPath(
-        const std::wstring& path, DWORD& error, IdentityQuery query = QuerySystemIdentity);
+        const std::wstring& path, DWORD& error, PlaceQuery query = QuerySystemPlace);
     // The plain folder named name directly in parent; nothing when it is gone, is a link or a file, or does
     // not prove to lie in parent (error: ERROR_FILE_NOT_FOUND, ERROR_DIRECTORY, kErrorStoppedOnLink or
     // the system's).
     static std::optional<ProvenFolder> In(const ProvenFolder& parent, const std::wstring& name, FolderUse use,
-        DWORD& error, IdentityQuery query = QuerySystemIdentity);
+        DWORD& error, PlaceQuery query = QuerySystemPlace);
     // The plain folder at path, held to look into: a drive's root, or a folder proven to lie directly in
     // its parent, which is opened by its path.
     static std::optional<ProvenFolder> LookAt(const std::wstring& path, DWORD& error);
 
     HANDLE Handle() const { return m_handle.Get(); }
-    const EntryIdentity& Identity() const { return m_identity; }
+    const std::wstring& Place() const { return m_place; }
     // Lets the folder go.
     void Close() { m_handle.Reset(); }
 
 private:
-    ProvenFolder(fw::UniqueFileHandle handle, EntryIdentity identity)
+    ProvenFolder(fw::UniqueFileHandle handle, std::wstring place)
         : m_handle(std::move(handle))
-        , m_identity(std::move(identity))
+        , m_place(std::move(place))
     {
     }
 
     fw::UniqueFileHandle m_handle;
-    EntryIdentity m_identity;
+    std::wstring m_place;
 };
 
 // Calls found(name, attributes) for every entry of the folder behind the handle but "." and "..", as the
 // folder lists them now. False when the listing failed.
 bool ListFolder(HANDLE folder, const std::function<void(const std::wstring&, DWORD)>& found);
 
-// Clears the read-only attribute through the handle, which must have been opened with
-// FILE_WRITE_ATTRIBUTES.
-bool ClearReadOnly(HANDLE handle, DWORD attributes);
-
-// Marks the entry behind the handle for deletion; it goes when the last handle on it closes.
+// Marks the entry behind the handle for deletion; it goes when the last handle on it closes. A read-only
+// attribute, which refuses the deletion, is cleared first through the handle (opened with
+// FILE_WRITE_ATTRIBUTES): inside the run's folder it protects nothing of anyone's, unless the file has
+// another name elsewhere, which would lose it too. False with the system's error.
 bool DeleteByHandle(HANDLE handle);

@@ -62,10 +62,11 @@ bool IsEndedRunFolder(const ProvenFolder& folder)
     DWORD error = 0;
     const fw::UniqueFileHandle marker
         = OpenInFolder(folder.Handle(), MarkerName(), DELETE | FILE_READ_ATTRIBUTES, 0, error);
-    EntryIdentity identity;
-    return marker && QuerySystemIdentity(marker.Get(), identity)
-        && LiesDirectlyIn(identity, folder.Identity(), MarkerName())
-        && !(identity.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    std::wstring place;
+    DWORD attributes = 0;
+    return marker && QuerySystemPlace(marker.Get(), place)
+        && LiesDirectlyIn(place, folder.Place(), MarkerName()) && QueryAttributes(marker.Get(), attributes)
+        && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
 bool IsEndedRunFolder(const CString& folder)

@@ -387,9 +387,10 @@ TEST(DeleteFolderTree, NeverChangesOrDeletesWhatALinkLeadsTo)
     }
 }
 
-// What only Windows brings about, through the one call that answers a handle's identity: the folder "sub"
-// of the tree listed as a plain folder, then, when the deletion opens it, a junction in its place (it was
-// renamed away and the junction made), or later, when its turn to be removed comes, somewhere else.
+// What only Windows brings about, through the one call that answers where a handle lies: the folder "sub"
+// of the tree listed as a plain folder, then, when the deletion opens it, somewhere else (it was renamed
+// away and a junction made in its place, which Windows would open as itself, or a link Wine resolved), or
+// later, when its turn to be removed comes, somewhere else.
 struct SwappedFolderCase {
     const char* name;
     // The query about "sub" that answers otherwise: the first (its open) or the second (its removal).
@@ -399,26 +400,21 @@ struct SwappedFolderCase {
 };
 
 const SwappedFolderCase kSwappedFolders[] = {
-    { "a junction when it is opened", 1, false },
-    { "moved away when it is removed", 2, true },
+    { "elsewhere when it is opened", 1, false },
+    { "elsewhere when it is removed", 2, true },
 };
 
 int g_swappedQuery = 0;
 int g_subQueries = 0;
 
-bool QueryWithSwappedSub(HANDLE handle, EntryIdentity& identity)
+bool QueryWithSwappedSub(HANDLE handle, std::wstring& place)
 {
-    if (!QuerySystemIdentity(handle, identity))
+    if (!QuerySystemPlace(handle, place))
         return false;
     const std::wstring tail = L"\\sub";
-    if (identity.name.size() < tail.size()
-        || identity.name.compare(identity.name.size() - tail.size(), tail.size(), tail) != 0
-        || ++g_subQueries != g_swappedQuery)
-        return true;
-    if (g_swappedQuery == 1)
-        identity.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-    else
-        identity.name = L"\\Users\\someone\\Documents";
+    if (place.size() >= tail.size() && place.compare(place.size() - tail.size(), tail.size(), tail) == 0
+        && ++g_subQueries == g_swappedQuery)
+        place = L"\\Users\\someone\\Documents";
     return true;
 }
 
