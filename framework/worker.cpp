@@ -32,7 +32,7 @@ Worker::Worker(LPTHREAD_START_ROUTINE routine, LPVOID parameter)
 
 Worker::~Worker()
 {
-    if (m_thread)
+    if (m_thread && !m_ended)
         ::WaitForSingleObject(m_thread.Get(), INFINITE);
 }
 
@@ -51,6 +51,7 @@ void Worker::Swap(Worker& other) noexcept
     std::swap(m_inlineRoutine, other.m_inlineRoutine);
     std::swap(m_parameter, other.m_parameter);
     std::swap(m_started, other.m_started);
+    std::swap(m_ended, other.m_ended);
     std::swap(m_startError, other.m_startError);
 }
 
@@ -58,11 +59,11 @@ WaitEnd Worker::Wait(DWORD timeoutMs, const WaitTick& tick)
 {
     if (const LPTHREAD_START_ROUTINE routine = std::exchange(m_inlineRoutine, nullptr))
         routine(m_parameter);
-    if (!m_thread)
+    if (!m_thread || m_ended)
         return WaitEnd::Object;
     const WaitEnd end = WaitForThreadEnd(m_thread.Get(), timeoutMs, tick);
     if (end == WaitEnd::Object)
-        m_thread.Reset();
+        m_ended = true;
     return end;
 }
 

@@ -33,9 +33,11 @@ public:
     bool Started() const { return m_started; }
     DWORD StartError() const { return m_startError; }
     // The running thread; null once it has been seen to end, and when none was started.
-    HANDLE Thread() const { return m_thread.Get(); }
+    HANDLE Thread() const { return m_ended ? nullptr : m_thread.Get(); }
 
-    // Waits for the thread as WaitForThreadEnd does; a routine that has no thread runs here, once.
+    // Waits for the thread as WaitForThreadEnd does; a routine that has no thread runs here, once. A
+    // message handler inside one wait may wait again: the handle stays open until the worker goes, so
+    // the outer wait still sees the same end.
     WaitEnd Wait(DWORD timeoutMs = INFINITE, const WaitTick& tick = {});
 
 private:
@@ -46,6 +48,8 @@ private:
     LPTHREAD_START_ROUTINE m_inlineRoutine = nullptr;
     LPVOID m_parameter = nullptr;
     bool m_started = false;
+    // Set once a wait has seen the thread end.
+    bool m_ended = false;
     DWORD m_startError = ERROR_SUCCESS;
 };
 
