@@ -70,8 +70,9 @@ void LaunchSequence::CleanUp()
 
 void LaunchSequence::EndSession()
 {
-    // Before the folder exists there is nothing to delete, and nothing will be made.
-    if (m_destination.IsEmpty())
+    // Before the folder exists there is nothing to delete, and nothing will be made; a folder a worker or
+    // the viewer may still use is left to the next run.
+    if (m_destination.IsEmpty() || m_folderMayBeInUse)
         return;
     // No entry more is begun, and neither the check nor the extraction leads to the viewer any more.
     ::InterlockedExchange(&m_progress.m_bCancel, 1);
@@ -277,6 +278,7 @@ bool LaunchSequence::ExtractAndLaunch()
     // The viewer never runs on a partial or damaged tree, and the folder is never deleted under a worker
     // that may still write into it: the process's end stops the worker, and the next run reclaims it.
     if (extraction == ExtractionEnd::WorkerMayRun) {
+        m_folderMayBeInUse = true;
         ReportFailure(IDS_EXTRACTION_FAILED, job.firstFailure);
         return false;
     }
@@ -303,6 +305,7 @@ bool LaunchSequence::ExtractAndLaunch()
         break;
     }
     // A viewer whose end was not seen may still use its files: the next run reclaims them.
+    m_folderMayBeInUse = true;
     WriteFailureLog(failure);
     return false;
 }

@@ -78,6 +78,8 @@ private:
     // The extraction's worker and the viewer, while they work in the folder.
     ActivitySlot m_extractionWorker;
     ActivitySlot m_viewer;
+    // Set when a worker or the viewer may still use the folder: the session's end leaves it alone too.
+    bool m_folderMayBeInUse = false;
     // The folder's deletion, from its start to the run's end.
     std::optional<RunFolderCleanUp> m_cleanUp;
     bool m_cleanUpReported = false;

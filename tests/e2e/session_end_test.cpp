@@ -57,11 +57,12 @@ void EndTheSession(const char* moment)
     std::cout << "session end (" << moment << "): " << took.count() << " ms\n";
 }
 
+// Checked as soon as the session's end returns; the processes it ended may take a moment to be gone.
 void ExpectNothingLeft(const ViewerPackageBench& bench, const uidriver::Process& launcher)
 {
-    EXPECT_TRUE(launcher.Wait(uidriver::Timeout { 0 })) << "the launcher outlived the session";
-    EXPECT_TRUE(uidriver::FindWindows(kViewerWindow).empty()) << "the viewer outlived the session";
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+    EXPECT_TRUE(launcher.Wait()) << "the launcher outlived the session";
+    EXPECT_TRUE(uidriver::WaitForNoWindow(kViewerWindow)) << "the viewer outlived the session";
 }
 
 HWND FindProgressBar(DWORD launcher)
@@ -182,8 +183,8 @@ TEST(SessionEnd, AHeldFileStaysWithItsMarkerForTheNextRun)
     const uidriver::Process first = bench.Start();
     ASSERT_NE(uidriver::WaitForWindow(kViewerWindow, kRunTimeout), nullptr) << "the viewer did not start";
     EndTheSession("file held");
-    EXPECT_TRUE(first.Wait(uidriver::Timeout { 0 })) << "the launcher outlived the session";
     const std::vector<std::string> left = bench.TemporaryContents();
+    EXPECT_TRUE(first.Wait()) << "the launcher outlived the session";
     const std::string held = "tempPath\\DataF\\profile.ini";
     const std::string marker = std::string("tempPath\\") + kRunMarkerName;
     for (const std::string& entry : { held, marker })
