@@ -23,3 +23,5 @@ constexpr char kViewerFileName[] = "ORBIS-FIELDView.exe";
 constexpr char kWin32ViewerEntryName[] = "Win32\\ORBIS-FIELDView.exe";
 // The data profile's entry in the package.
 constexpr char kProfileEntryName[] = "DataF\\profile.ini";
+// The class of the hidden window that hears the end of the user's session.
+constexpr char kSessionEndWindowClass[] = "OFViewOpen_SessionEnd";

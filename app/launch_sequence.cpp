@@ -26,6 +26,15 @@
 #include <shlwapi.h>
 
 #include <optional>
+#include <utility>
+
+namespace {
+
+// The entries in hand when the session ends are finished first; one of gigabytes may take longer, and its
+// folder is then left to the next run.
+constexpr DWORD kExtractionEndMs = 3000;
+
+} // namespace
 
 void LaunchSequence::Run()
 {
@@ -37,6 +46,8 @@ void LaunchSequence::Run()
     if (!ProposeExtractionFolder())
         return;
     m_reclaim = ReclaimLeftovers(m_temporaryFolder);
+    // Heard from before the folder chooser opens: a session that ends there leaves the run nothing to make.
+    m_sessionEnd.emplace([this] { EndSession(); });
     if (ConfirmExtractionFolder() && PrepareExtractionFolder() && ExtractAndLaunch())
         CleanUp();
     // What ended runs left is gone before this run ends; the process's end would stop the deletion.
@@ -45,13 +56,38 @@ void LaunchSequence::Run()
 
 void LaunchSequence::CleanUp()
 {
-    // From here on the run only deletes what it made: a launcher started now waits for it to end.
-    m_cleaningUp.Reset(::CreateEventA(nullptr, TRUE, TRUE, kCleaningUpEventName));
-    // The folder was made by this run and holds nothing but what it extracted: whatever the way the run
-    // ends, nothing of it is left behind. What stays is deleted by the next run.
+    if (!m_cleanUp) {
+        // From here on the run only deletes what it made: a launcher started now waits for it to end.
+        m_cleaningUp.Reset(::CreateEventA(nullptr, TRUE, TRUE, kCleaningUpEventName));
+        // The folder was made by this run and holds nothing but what it extracted: whatever the way the
+        // run ends, nothing of it is left behind. What stays is deleted by the next run.
+        m_cleanUp.emplace(m_extractionFolder, m_marker);
+    }
     ExtractionFailure failure;
-    if (!CleanUpRunFolder(m_extractionFolder, m_marker, failure))
+    if (!m_cleanUp->Wait(failure) && !std::exchange(m_cleanUpReported, true))
         WriteFailureLog(failure);
+}
+
+void LaunchSequence::EndSession()
+{
+    // Before the folder exists there is nothing to delete, and nothing will be made; a folder a worker or
+    // the viewer may still use is left to the next run.
+    if (m_destination.IsEmpty() || m_folderMayBeInUse)
+        return;
+    // No entry more is begun, and neither the check nor the extraction leads to the viewer any more.
+    ::InterlockedExchange(&m_progress.m_bCancel, 1);
+    // What writes into the folder stops first.
+    if (m_preparation)
+        m_preparation->Wait();
+    if (const HANDLE worker = m_extractionWorker.Get();
+        worker && fw::WaitForThreadEnd(worker, kExtractionEndMs) != fw::WaitEnd::Object)
+        return;
+    if (const HANDLE viewer = m_viewer.Get()) {
+        EndViewerAtSessionEnd(viewer);
+        // As after any run that reached its viewer; the clean-up writes a new one if something stays.
+        RemoveFailureLog();
+    }
+    CleanUp();
 }
 
 bool LaunchSequence::RefuseBesideRunningViewer()
@@ -180,6 +216,8 @@ bool LaunchSequence::ConfirmExtractionFolder()
 
 bool LaunchSequence::PrepareExtractionFolder()
 {
+    if (m_sessionEnd->Ended())
+        return false;
     // Others must not read or plant files in it: without its access list nothing is extracted.
     PrivateFolderAccess access;
     if (!access.Attributes()) {
@@ -232,13 +270,15 @@ bool LaunchSequence::ExtractAndLaunch()
     ExtractionJob job { 0, 0, package.entryCount, m_packagePath, m_destination, &m_progress.m_bCancel,
         kPackagePassword };
     job.positions = std::move(package.positions);
-    const ExtractionEnd extraction = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job);
+    const ExtractionEnd extraction
+        = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job, &m_extractionWorker);
     // The viewer runs beside whatever memory the launcher holds meanwhile.
     if (extraction != ExtractionEnd::WorkerMayRun)
         job.positions.reset();
     // The viewer never runs on a partial or damaged tree, and the folder is never deleted under a worker
     // that may still write into it: the process's end stops the worker, and the next run reclaims it.
     if (extraction == ExtractionEnd::WorkerMayRun) {
+        m_folderMayBeInUse = true;
         ReportFailure(IDS_EXTRACTION_FAILED, job.firstFailure);
         return false;
     }
@@ -250,7 +290,11 @@ bool LaunchSequence::ExtractAndLaunch()
     }
     m_progress.ShowWindow(SW_HIDE);
     ExtractionFailure failure;
-    switch (RunViewer(m_extractionFolder, m_useWin32Viewer, failure)) {
+    const ViewerEnd viewer = RunViewer(m_extractionFolder, m_useWin32Viewer, failure, &m_viewer);
+    // The session's end ended the viewer and did the rest.
+    if (m_sessionEnd->Ended())
+        return true;
+    switch (viewer) {
     case ViewerEnd::Ended:
         RemoveFailureLog();
         return true;
@@ -261,6 +305,7 @@ bool LaunchSequence::ExtractAndLaunch()
         break;
     }
     // A viewer whose end was not seen may still use its files: the next run reclaims them.
+    m_folderMayBeInUse = true;
     WriteFailureLog(failure);
     return false;
 }

@@ -5,7 +5,10 @@
 // must know of is shown in a message box and ends the run.
 #include "app/failure_log.h"
 #include "app/package_preparation.h"
+#include "app/run_activity.h"
+#include "app/run_clean_up.h"
 #include "app/run_marker.h"
+#include "app/session_end_watch.h"
 #include "envcheck/opengl_probe.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
@@ -30,7 +33,10 @@ private:
     bool RefuseBesideRunningLauncher();
     // Waits, for a bounded time, for a launcher that only deletes what it extracted; true once it ended.
     bool WaitForLauncherCleaningUp();
+    // Deletes the run's folder; called again, it waits for the same deletion and reports nothing twice.
     void CleanUp();
+    // The session ends: stops what works in the run's folder and deletes it before the system goes on.
+    void EndSession();
     static void ReportAlreadyRunning(ExtractionStep step);
     // Logs why the run failed, then tells the user.
     static void ReportFailure(UINT message, const ExtractionFailure& failure);
@@ -69,4 +75,14 @@ private:
     std::optional<PackagePreparation> m_preparation;
     // Lives until the run ends, after the extraction folder is deleted.
     COFViewOpenDlg m_progress;
+    // The extraction's worker and the viewer, while they work in the folder.
+    ActivitySlot m_extractionWorker;
+    ActivitySlot m_viewer;
+    // Set when a worker or the viewer may still use the folder: the session's end leaves it alone too.
+    bool m_folderMayBeInUse = false;
+    // The folder's deletion, from its start to the run's end.
+    std::optional<RunFolderCleanUp> m_cleanUp;
+    bool m_cleanUpReported = false;
+    // Last, so that it goes first: its handler uses the rest.
+    std::optional<SessionEndWatch> m_sessionEnd;
 };

@@ -3,7 +3,7 @@
 #include "framework/cstring.h"
 #include "framework/worker.h"
 
-// Extraction folders that runs which ended without their clean-up left behind (a crash, a kill, a log-off,
+// Extraction folders that runs which ended without their clean-up left behind (a crash, a kill, a power loss,
 // a file still open) hold decrypted files: the next run deletes them. Only folders that carry a run's
 // marker no live run holds are touched, under the names the launcher gives its folders, in the temporary
 // folder and in folders users chose for earlier runs.

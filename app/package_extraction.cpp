@@ -127,7 +127,7 @@ bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress)
     return false;
 }
 
-ExtractionEnd ExtractBehindProgress(HWND progressBar, ExtractionJob& job)
+ExtractionEnd ExtractBehindProgress(HWND progressBar, ExtractionJob& job, ActivitySlot* workerSlot)
 {
     if (progressBar)
         ::SendMessageA(progressBar, PBM_SETRANGE32, 0, job.total);
@@ -139,6 +139,7 @@ ExtractionEnd ExtractBehindProgress(HWND progressBar, ExtractionJob& job)
             = { ExtractionStep::StartWorker, ErrorSource::Win32, static_cast<long>(worker.StartError()) };
         return ExtractionEnd::NotWhole;
     }
+    const ActivityLease lease(workerSlot, worker.Thread());
     if (!FollowExtraction(worker.Thread(), job, progressBar))
         return ExtractionEnd::WorkerMayRun;
     return job.failed == 0 && job.processed == job.total ? ExtractionEnd::Whole : ExtractionEnd::NotWhole;

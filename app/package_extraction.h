@@ -1,6 +1,7 @@
 #pragma once
 // The whole package extracted: the job the launcher fills, the worker thread whose OpenMP threads share
 // out the entries, and the launcher's own thread keeping the progress dialog alive meanwhile.
+#include "app/run_activity.h"
 #include "archive/entry_extraction.h"
 #include "framework/cstring.h"
 
@@ -76,5 +77,5 @@ enum class ExtractionEnd {
 // ended, keeps this thread's messages moving and the bar following the entries handled so far. A bar
 // without a window is skipped; a worker that cannot be started leaves the job undone, with the reason as
 // its first failure. Whole when every entry reached the disk whole (never after a cancel that skipped
-// entries).
-ExtractionEnd ExtractBehindProgress(HWND progressBar, ExtractionJob& job);
+// entries). The worker's thread is lent to `worker` (may be null) while it runs.
+ExtractionEnd ExtractBehindProgress(HWND progressBar, ExtractionJob& job, ActivitySlot* worker = nullptr);

@@ -1,44 +1,39 @@
 #include "app/run_clean_up.h"
 
-#include "app/folder_tree.h"
 #include "app/package_extraction.h"
-#include "framework/worker.h"
 
-namespace {
+#include <utility>
 
-struct CleanUpWork {
-    const CString& folder;
-    RunMarker& marker;
-    FolderDeletion deletion;
-    bool deleted = false;
-};
-
-DWORD WINAPI CleanUpThreadProc(LPVOID parameter)
+RunFolderCleanUp::RunFolderCleanUp(const CString& folder, RunMarker& marker)
+    : m_folder(folder)
+    , m_marker(marker)
+    // The files go on as many threads as the extraction wrote them with.
+    , m_deletion(ExtractionThreadCount())
+    , m_worker(ThreadProc, this)
 {
-    CleanUpWork& work = *static_cast<CleanUpWork*>(parameter);
+}
+
+DWORD WINAPI RunFolderCleanUp::ThreadProc(LPVOID parameter)
+{
+    auto& cleanUp = *static_cast<RunFolderCleanUp*>(parameter);
     try {
-        work.deleted = DeleteRunFolder(work.deletion, work.folder, &work.marker);
+        cleanUp.m_deleted = DeleteRunFolder(cleanUp.m_deletion, cleanUp.m_folder, &cleanUp.m_marker);
     } catch (...) {
         // What stays is reclaimed by the next run.
     }
     return 0;
 }
 
-} // namespace
-
-bool CleanUpRunFolder(const CString& folder, RunMarker& marker, ExtractionFailure& failure)
+bool RunFolderCleanUp::Wait(ExtractionFailure& failure)
 {
-    // The files go on as many threads as the extraction wrote them with.
-    CleanUpWork work { folder, marker, FolderDeletion(ExtractionThreadCount()) };
-    fw::Worker worker(CleanUpThreadProc, &work);
-    // Without a thread the deletion runs here: it ends its routine by returning.
-    if (worker.Started())
-        worker.Wait();
-    else
-        CleanUpThreadProc(&work);
-    if (work.deleted)
+    // Without a thread the deletion runs here, once.
+    if (m_worker.Started())
+        m_worker.Wait();
+    else if (!std::exchange(m_ranHere, true))
+        ThreadProc(this);
+    if (m_deleted)
         return true;
-    failure.entry = work.deletion.FirstKept();
+    failure.entry = m_deletion.FirstKept();
     return Fail(failure, ExtractionStep::DeleteExtractionFolder, ErrorSource::Win32,
-        static_cast<long>(work.deletion.FirstKeptError()));
+        static_cast<long>(m_deletion.FirstKeptError()));
 }

@@ -1,12 +1,34 @@
 #pragma once
 // The end of a run: its extraction folder deleted, marker last, while the launcher's windows keep
 // answering.
+#include "app/folder_tree.h"
 #include "app/run_marker.h"
 #include "archive/extraction_failure.h"
 #include "framework/cstring.h"
+#include "framework/worker.h"
 
-// Deletes folder, the run's extraction folder, on a thread of its own (or on this one when none can be
-// started) and dispatches this thread's messages until it is done. The marker goes last; the run's hold
-// on it is let go once the rest has been tried. False when something stayed: `failure` then names the
-// first file or folder that did, with the system's error for it.
-bool CleanUpRunFolder(const CString& folder, RunMarker& marker, ExtractionFailure& failure);
+// The deletion of folder, the run's extraction folder, on a thread of its own (or on this one when none
+// can be started), with the marker last; the run's hold on it is let go once the rest has been tried.
+class RunFolderCleanUp {
+public:
+    // Starts the deletion.
+    RunFolderCleanUp(const CString& folder, RunMarker& marker);
+    RunFolderCleanUp(const RunFolderCleanUp&) = delete;
+    RunFolderCleanUp& operator=(const RunFolderCleanUp&) = delete;
+
+    // Dispatches this thread's messages until the deletion is done; a handler among them may wait
+    // again (the session's end): both see the same end. False when something stayed: `failure` then names
+    // the first file or folder that did, with the system's error for it.
+    bool Wait(ExtractionFailure& failure);
+
+private:
+    static DWORD WINAPI ThreadProc(LPVOID parameter);
+
+    const CString m_folder;
+    RunMarker& m_marker;
+    FolderDeletion m_deletion;
+    bool m_deleted = false;
+    bool m_ranHere = false;
+    // Last: it is waited for before the rest goes.
+    fw::Worker m_worker;
+};

@@ -12,6 +12,12 @@ namespace {
 // spends seconds loading its data has the processor to itself.
 constexpr DWORD kPassIntervalMs = 20;
 
+// Most viewers end within this once the system asked them; the rest of the session's end waits for it.
+constexpr DWORD kSessionEndGraceMs = 1000;
+// How long a viewer ended here may take to be gone, its files let go.
+constexpr DWORD kTerminationMs = 2000;
+constexpr UINT kEndedAtSessionEndCode = 1;
+
 bool HasEnded(HANDLE process) { return ::WaitForSingleObject(process, 0) != WAIT_TIMEOUT; }
 
 } // namespace
@@ -36,6 +42,14 @@ void WatchViewer(HANDLE process, DWORD primaryThreadId)
             return;
 }
 
+void EndViewerAtSessionEnd(HANDLE process)
+{
+    if (fw::WaitDispatchingMessages(process, kSessionEndGraceMs) == fw::WaitEnd::Object)
+        return;
+    if (::TerminateProcess(process, kEndedAtSessionEndCode))
+        fw::WaitDispatchingMessages(process, kTerminationMs);
+}
+
 CString ViewerPath(const CString& extractionFolder, bool useWin32Viewer)
 {
     CString path = extractionFolder;
@@ -44,7 +58,8 @@ CString ViewerPath(const CString& extractionFolder, bool useWin32Viewer)
     return path + "\\" + kViewerFileName;
 }
 
-ViewerEnd RunViewer(const CString& extractionFolder, bool useWin32Viewer, ExtractionFailure& failure)
+ViewerEnd RunViewer(const CString& extractionFolder, bool useWin32Viewer, ExtractionFailure& failure,
+    ActivitySlot* viewerSlot)
 {
     // The entry at fault, as the package names it.
     failure.entry = useWin32Viewer ? kWin32ViewerEntryName : kViewerFileName;
@@ -65,6 +80,7 @@ ViewerEnd RunViewer(const CString& extractionFolder, bool useWin32Viewer, Extrac
         return ViewerEnd::NotStarted;
     }
     const fw::UniqueKernelHandle process(started.hProcess);
+    const ActivityLease lease(viewerSlot, process.Get());
     {
         const fw::UniqueKernelHandle primaryThread(started.hThread);
         WatchViewer(process.Get(), started.dwThreadId);

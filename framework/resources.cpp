@@ -84,28 +84,34 @@ void SetInstanceHandle(HINSTANCE instance)
 
 } // namespace fw
 
-CString LoadResourceString(HMODULE module, UINT id)
+std::wstring LoadResourceWideString(HMODULE module, UINT id)
 {
     const HRSRC info = ::FindResourceW(
         module, MAKEINTRESOURCEW(id / kStringsPerBlock + 1), reinterpret_cast<LPCWSTR>(RT_STRING));
     if (!info)
-        return CString();
+        return std::wstring();
     const HGLOBAL loaded = ::LoadResource(module, info);
     const auto* block = loaded ? static_cast<const WCHAR*>(::LockResource(loaded)) : nullptr;
     if (!block)
-        return CString();
+        return std::wstring();
 
     // A block cut short by a damaged module ends the walk instead of reading past it.
     const std::size_t size = ::SizeofResource(module, info) / sizeof(WCHAR);
     std::size_t entry = 0;
     for (UINT i = 0; i < id % kStringsPerBlock; ++i) {
         if (entry >= size)
-            return CString();
+            return std::wstring();
         entry += 1 + block[entry];
     }
     if (entry >= size || block[entry] == 0 || entry + 1 + block[entry] > size)
-        return CString();
-    return ToThreadCodePage(block + entry + 1, block[entry]);
+        return std::wstring();
+    return std::wstring(block + entry + 1, block[entry]);
+}
+
+CString LoadResourceString(HMODULE module, UINT id)
+{
+    const std::wstring text = LoadResourceWideString(module, id);
+    return ToThreadCodePage(text.c_str(), static_cast<int>(text.size()));
 }
 
 CString LoadResourceString(UINT id) { return LoadResourceString(AfxGetResourceHandle(), id); }

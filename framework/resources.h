@@ -31,6 +31,10 @@ CString LoadResourceString(HMODULE module, UINT id);
 // The same from the resource module, where every text of the user interface comes from.
 CString LoadResourceString(UINT id);
 
+// The text of string resource `id` in `module` as the table holds it, for the calls that take UTF-16;
+// empty if the module holds no such text.
+std::wstring LoadResourceWideString(HMODULE module, UINT id);
+
 // Satellite resource modules: "<executable path without extension><LNG>.dll" beside the executable,
 // where LNG is the three-letter abbreviation of a user-interface language ("JPN", "ENU", ...) or "LOC".
 namespace fw {

@@ -29,7 +29,7 @@ Worker::Worker(LPTHREAD_START_ROUTINE routine, LPVOID parameter)
 
 Worker::~Worker()
 {
-    if (m_thread)
+    if (m_thread && !m_ended)
         ::WaitForSingleObject(m_thread.Get(), INFINITE);
 }
 
@@ -46,16 +46,17 @@ void Worker::Swap(Worker& other) noexcept
 {
     std::swap(m_thread, other.m_thread);
     std::swap(m_started, other.m_started);
+    std::swap(m_ended, other.m_ended);
     std::swap(m_startError, other.m_startError);
 }
 
 WaitEnd Worker::Wait(DWORD timeoutMs, const WaitTick& tick)
 {
-    if (!m_thread)
+    if (!m_thread || m_ended)
         return WaitEnd::Object;
     const WaitEnd end = WaitForThreadEnd(m_thread.Get(), timeoutMs, tick);
     if (end == WaitEnd::Object)
-        m_thread.Reset();
+        m_ended = true;
     return end;
 }
 

@@ -34,10 +34,12 @@ public:
     bool Started() const { return m_started; }
     DWORD StartError() const { return m_startError; }
     // The running thread; null once it has been seen to end, and when none was started.
-    HANDLE Thread() const { return m_thread.Get(); }
+    HANDLE Thread() const { return m_ended ? nullptr : m_thread.Get(); }
 
     // Waits for the thread as WaitForThreadEnd does; Object at once when there is none. A time-out keeps
-    // the thread, to be waited for again (at the latest by the destructor).
+    // the thread, to be waited for again (at the latest by the destructor). A message handler inside one
+    // wait may wait again: the handle stays open until the worker goes, so the outer wait still sees the
+    // same end.
     WaitEnd Wait(DWORD timeoutMs = INFINITE, const WaitTick& tick = {});
 
 private:
@@ -45,6 +47,8 @@ private:
 
     UniqueKernelHandle m_thread;
     bool m_started = false;
+    // Set once a wait has seen the thread end.
+    bool m_ended = false;
     DWORD m_startError = ERROR_SUCCESS;
 };
 

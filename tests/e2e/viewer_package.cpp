@@ -45,6 +45,8 @@ void MakeViewerFolder(const std::string& folder, const ViewerPackageOptions& opt
         uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.delay", std::to_string(options.viewerDelayMs));
         if (options.leavesHelper)
             uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.hold", "1");
+        if (options.endsWithSession)
+            uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.endsession", "1");
     }
     uidriver::MakeFolders(folder + "\\DataF");
     uidriver::WriteWholeFile(folder + "\\DataF\\profile.ini", options.profile);

@@ -35,6 +35,8 @@ struct ViewerPackageOptions {
     // The test viewer leaves a helper that holds DataF\profile.ini open until the event
     // kLetGoEventName is set (tests/fixtures/test_viewer).
     bool leavesHelper = false;
+    // The test viewer ends as soon as it is told the session ends; otherwise it goes on regardless.
+    bool endsWithSession = false;
 };
 
 // The file lines of a tree in the test viewer's form ("file<TAB>size<TAB>crc<TAB>name"), sorted.

@@ -88,4 +88,52 @@ TEST(Worker, ItsEndWaitsForARoutineStillRunning)
     EXPECT_EQ(gate.passed, 1) << "the worker ended before its routine";
 }
 
+struct NestedWait {
+    HWND window;
+    HANDLE handling;
+    fw::Worker* worker = nullptr;
+    fw::WaitEnd inner = fw::WaitEnd::Failed;
+};
+
+// Posts to the waiting thread's window and ends once the handler has begun its own wait.
+DWORD WINAPI PostAndEndWhenHandled(LPVOID parameter)
+{
+    const NestedWait& nested = *static_cast<NestedWait*>(parameter);
+    ::PostMessageA(nested.window, WM_APP, 0, 0);
+    ::WaitForSingleObject(nested.handling, 5000);
+    return 0;
+}
+
+LRESULT CALLBACK WaitAgainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_APP)
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    NestedWait& nested = *reinterpret_cast<NestedWait*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    ::SetEvent(nested.handling);
+    nested.inner = nested.worker->Wait();
+    return 0;
+}
+
+// A handler that runs inside a wait (the session's end, say) may wait for the same work: both see its end.
+TEST(Worker, AWaitInsideAWaitSeesTheSameEnd)
+{
+    WNDCLASSA windowClass {};
+    windowClass.lpfnWndProc = WaitAgainProc;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "WorkerNestedWait";
+    ASSERT_NE(::RegisterClassA(&windowClass), 0);
+    const fw::UniqueWindow window(::CreateWindowExA(
+        0, "WorkerNestedWait", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr));
+    ASSERT_TRUE(window);
+    const fw::UniqueKernelHandle handling(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    NestedWait nested { window.Get(), handling.Get() };
+    ::SetWindowLongPtrA(window.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&nested));
+    fw::Worker worker(PostAndEndWhenHandled, &nested);
+    ASSERT_TRUE(worker.Started());
+    nested.worker = &worker;
+    EXPECT_EQ(worker.Wait(), fw::WaitEnd::Object);
+    EXPECT_EQ(nested.inner, fw::WaitEnd::Object) << "the handler's wait did not run or did not see the end";
+    EXPECT_EQ(worker.Thread(), nullptr);
+}
+
 } // namespace

@@ -82,6 +82,8 @@ const Message kMessages[] = {
         "**" },
     { 28740, u8"ビューアーの起動に失敗しました。\n%s原因は以下のファイルに記録されています。\n%s",
         "Failed to start the viewer.\n%sThe reason is recorded in the following file.\n%s" },
+    { 28741, u8"ビューアー用に展開したファイルを削除しています。",
+        "Deleting the files extracted for the viewer." },
 };
 
 enum class RunLanguage { Japanese, English };
@@ -142,7 +144,7 @@ TEST_F(Messages, EveryMessageLoadsByteExact)
 
 TEST_F(Messages, MissingMessagesAreEmpty)
 {
-    EXPECT_TRUE(LoadResourceString(exe_.Module(), 28741).IsEmpty()) << "empty entry of an existing block";
+    EXPECT_TRUE(LoadResourceString(exe_.Module(), 28742).IsEmpty()) << "empty entry of an existing block";
     EXPECT_TRUE(LoadResourceString(exe_.Module(), 28700).IsEmpty()) << "entry before the first message";
     EXPECT_TRUE(LoadResourceString(exe_.Module(), 1).IsEmpty()) << "block that does not exist";
 }

@@ -1,0 +1,233 @@
+// The user's session ends (log-off, shut-down, restart) while the run is live. Wine's
+// "wineboot --end-session" asks every top-level window of the prefix as the system does, waits for each
+// process's answers and then ends the process: when it returns, nothing decrypted may be left.
+#include "check_dialog.h"
+#include "failure_log_file.h"
+#include "launcher_dialog.h"
+#include "messages.h"
+#include "poll.h"
+#include "process.h"
+#include "viewer_package.h"
+#include "window_find.h"
+#include "wine_version.h"
+
+#include "framework/unique_handle.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const uidriver::WindowQuery kViewerWindow { "OFViewTestViewer", "ORBIS-FIELDView" };
+// The launcher's hidden window that hears the session's end.
+constexpr char kSessionEndClass[] = "OFViewOpen_SessionEnd";
+// Enough entries that the extraction is still under way when the session ends.
+constexpr int kLargePackageFiles = 20000;
+
+std::string Listed(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (const std::string& entry : entries)
+        text += "\n  " + entry;
+    return text;
+}
+
+// Ends the session as Wine does at a log-off; the launcher's share of it is printed.
+void EndTheSession(const char* moment)
+{
+    char system[MAX_PATH];
+    ASSERT_NE(::GetSystemDirectoryA(system, MAX_PATH), 0u);
+    const auto start = std::chrono::steady_clock::now();
+    const uidriver::Process wineboot
+        = uidriver::Process::Start(std::string(system) + "\\wineboot.exe", { "--end-session" });
+    ASSERT_TRUE(wineboot.Wait(kRunTimeout)) << "the session's end did not return";
+    const auto took
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << "session end (" << moment << "): " << took.count() << " ms\n";
+}
+
+// Checked as soon as the session's end returns; the processes it ended may take a moment to be gone.
+void ExpectNothingLeft(const ViewerPackageBench& bench, const uidriver::Process& launcher)
+{
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+    EXPECT_TRUE(launcher.Wait()) << "the launcher outlived the session";
+    EXPECT_TRUE(uidriver::WaitForNoWindow(kViewerWindow)) << "the viewer outlived the session";
+}
+
+HWND FindProgressBar(DWORD launcher)
+{
+    for (const HWND dialog : uidriver::FindWindows({ "#32770", "", launcher }))
+        if (const HWND bar = uidriver::Child(dialog, kProgressBarId))
+            return bar;
+    return nullptr;
+}
+
+// A moment of the run at which the session ends: how the package is made, how the launcher is started
+// and how the test knows the moment has come.
+struct Moment {
+    const char* name;
+    std::function<ViewerPackageBench()> bench;
+    std::vector<std::string> args;
+    // The Windows version the launcher is told; null: the prefix's own.
+    const char* windows;
+    std::function<void(const ViewerPackageBench&, const uidriver::Process&)> reach;
+    bool viewerStarts;
+};
+
+void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
+
+void ReachViewer(const ViewerPackageBench& bench, const uidriver::Process&)
+{
+    ASSERT_NE(uidriver::WaitForWindow(kViewerWindow, kRunTimeout), nullptr) << "the viewer did not start";
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
+}
+
+void ReachCheckDialog(const ViewerPackageBench& bench, const uidriver::Process& launcher)
+{
+    ASSERT_NE(WaitForCheckDialog(launcher.Id()), nullptr) << "no check dialog";
+    // The 32-bit viewer's check read the data profile out of the package: decrypted, on the disk.
+    EXPECT_TRUE(uidriver::FileExists(bench.ExtractionFolder() + "\\DataF\\profile.ini"));
+}
+
+void ReachExtractionMidway(const ViewerPackageBench&, const uidriver::Process& launcher)
+{
+    const HWND bar = uidriver::PollUntil([&] { return FindProgressBar(launcher.Id()); }, kRunTimeout);
+    ASSERT_NE(bar, nullptr) << "no progress dialog";
+    ASSERT_TRUE(
+        uidriver::PollUntil([&] { return uidriver::Send(bar, PBM_GETPOS) >= kLargePackageFiles / 10; },
+            kRunTimeout, uidriver::Timeout { 2 }))
+        << "the extraction did not get under way";
+    EXPECT_LT(uidriver::Send(bar, PBM_GETPOS), kLargePackageFiles / 2) << "the extraction went too fast";
+}
+
+const Moment kMoments[] = {
+    { "ViewerRunning", [] { return ViewerPackageBench(ViewerPackageOptions {}); }, {}, nullptr, ReachViewer,
+        true },
+    // Windows 8 makes the check dialog show.
+    { "CheckDialogOpen", [] { return ViewerPackageBench(ViewerPackageOptions {}); }, { "-win32" }, "win8",
+        ReachCheckDialog, false },
+    { "ExtractionMidway",
+        [] {
+            return ViewerPackageBench(ViewerPackageBench::CopyOf {
+                SharedViewerPackage("session-end-large", { 0, kLargePackageFiles }) });
+        },
+        {}, nullptr, ReachExtractionMidway, false },
+};
+
+class SessionEnds : public testing::TestWithParam<Moment> { };
+
+TEST_P(SessionEnds, AndTheRunsFolderIsGoneWhenItReturns)
+{
+    const Moment& moment = GetParam();
+    PlantFailureLog();
+    const ViewerPackageBench bench = moment.bench();
+    // After the bench, which resets it.
+    if (moment.windows) {
+        ASSERT_TRUE(uidriver::SetWineVersionFor("OFViewOpen.exe", moment.windows));
+    }
+    const uidriver::Process launcher = bench.Start(moment.args);
+    moment.reach(bench, launcher);
+    if (HasFatalFailure())
+        return;
+    EndTheSession(moment.name);
+    ExpectNothingLeft(bench, launcher);
+    EXPECT_EQ(bench.ViewerReport().has_value(), moment.viewerStarts);
+    // Only a run that reached its viewer removes the earlier run's log; none writes one of its own.
+    EXPECT_EQ(ReadFailureLog().has_value(), !moment.viewerStarts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SessionEnds, testing::ValuesIn(kMoments),
+    [](const testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
+
+// As on Windows, where the launcher asks to be told after ordinary programs: the viewer hears the end
+// first and ends, the launcher cleans up as after any run, and its own turn comes while it does.
+TEST(SessionEnd, AViewerThatEndsWhenToldGoesFirst)
+{
+    ViewerPackageOptions options;
+    options.endsWithSession = true;
+    const ViewerPackageBench bench(options);
+    const uidriver::Process launcher = bench.Start();
+    const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+    ASSERT_NE(viewer, nullptr) << "the viewer did not start";
+    EXPECT_NE(uidriver::Send(viewer, WM_QUERYENDSESSION), 0);
+    uidriver::Send(viewer, WM_ENDSESSION, TRUE);
+    ASSERT_TRUE(uidriver::WaitForNoWindow(kViewerWindow)) << "the viewer did not end when told";
+    EndTheSession("viewer ended first");
+    ExpectNothingLeft(bench, launcher);
+    const auto report = bench.ViewerReport();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->at("endsession"), "1");
+}
+
+// A helper the viewer left holds an extracted file: the launcher still returns in time, the file stays
+// with its marker and the log names it, and the next run deletes the folder once the hold is gone.
+TEST(SessionEnd, AHeldFileStaysWithItsMarkerForTheNextRun)
+{
+    ViewerPackageOptions options;
+    options.leavesHelper = true;
+    const ViewerPackageBench bench(options);
+    const fw::UniqueKernelHandle letGo(::CreateEventA(nullptr, TRUE, FALSE, kLetGoEventName));
+    ASSERT_TRUE(letGo);
+    // Its job holds the helper: it lives to the test's end.
+    const uidriver::Process first = bench.Start();
+    ASSERT_NE(uidriver::WaitForWindow(kViewerWindow, kRunTimeout), nullptr) << "the viewer did not start";
+    EndTheSession("file held");
+    const std::vector<std::string> left = bench.TemporaryContents();
+    EXPECT_TRUE(first.Wait()) << "the launcher outlived the session";
+    const std::string held = "tempPath\\DataF\\profile.ini";
+    const std::string marker = std::string("tempPath\\") + kRunMarkerName;
+    for (const std::string& entry : { held, marker })
+        EXPECT_TRUE(std::binary_search(left.begin(), left.end(), entry)) << entry << " is gone";
+    // The helper runs the viewer's own program, which the system may keep as well.
+    for (const std::string& entry : left)
+        EXPECT_TRUE(entry == "tempPath\\" || entry == "tempPath\\DataF\\" || entry == held || entry == marker
+            || entry == "tempPath\\ORBIS-FIELDView.exe")
+            << entry << " stayed, though nothing held it";
+    ExpectLogged({ { "delete the extraction folder" }, std::nullopt, "Win32 " });
+
+    ASSERT_TRUE(::SetEvent(letGo.Get()));
+    ASSERT_TRUE(uidriver::PollUntil([] {
+        return !fw::UniqueKernelHandle(::OpenEventA(SYNCHRONIZE, FALSE, kHoldingEventName)).IsValid();
+    })) << "the helper held on";
+    const uidriver::Process next = bench.Start();
+    const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+    ASSERT_NE(viewer, nullptr) << "the next run's viewer did not start";
+    EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
+    ASSERT_TRUE(next.Wait(kRunTimeout)) << "the next run did not end after its viewer";
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+}
+
+// Another program refused the end: the launcher's window is told the session goes on, and so does the run.
+TEST(SessionEnd, ARefusedEndChangesNothing)
+{
+    const ViewerPackageBench bench(ViewerPackageOptions {});
+    const uidriver::Process launcher = bench.Start();
+    const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+    ASSERT_NE(viewer, nullptr) << "the viewer did not start";
+    const HWND watch = uidriver::WaitForWindow({ kSessionEndClass, "", launcher.Id(), false });
+    ASSERT_NE(watch, nullptr) << "the launcher has no window that hears the session's end";
+    EXPECT_NE(uidriver::Send(watch, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0) << "the launcher refused";
+    uidriver::Send(watch, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+
+    EXPECT_FALSE(launcher.Wait(uidriver::Timeout { 1000 })) << "the launcher ended with the session going on";
+    EXPECT_TRUE(::IsWindow(viewer)) << "the viewer ended with the session going on";
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
+    EXPECT_TRUE(uidriver::FileExists(bench.ExtractionFolder() + "\\DataF\\profile.ini")) << "files went";
+
+    EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after its viewer";
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+}
+
+} // namespace
