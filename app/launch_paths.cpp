@@ -30,16 +30,24 @@ CString FolderOfModule(const CString& modulePath)
     return CString();
 }
 
-std::optional<CString> GetModuleFolder()
+std::optional<CString> GetModuleFolder(DWORD& error)
 {
     wchar_t path[MAX_PATH];
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    // A name cut off at the buffer's end could name another, existing folder.
-    if (length == 0 || length >= MAX_PATH)
-        return CString();
-    const std::optional<CString> spelling = fw::AnsiPath(std::wstring(path, length));
-    if (!spelling)
+    if (length == 0) {
+        error = ::GetLastError();
         return std::nullopt;
+    }
+    // A name cut off at the buffer's end could name another, existing folder.
+    if (length >= MAX_PATH) {
+        error = ERROR_INSUFFICIENT_BUFFER;
+        return std::nullopt;
+    }
+    const std::optional<CString> spelling = fw::AnsiPath(std::wstring(path, length));
+    if (!spelling) {
+        error = ERROR_NO_UNICODE_TRANSLATION;
+        return std::nullopt;
+    }
     return FolderOfModule(*spelling);
 }
 

@@ -15,9 +15,11 @@ void AppendSeparator(CString& path);
 // The folder of the file at modulePath, with a trailing backslash, if that folder exists; else empty.
 CString FolderOfModule(const CString& modulePath);
 
-// The running executable's folder with a trailing backslash, or empty; nothing when the folder's name has
-// no spelling in the ANSI code page, so that no narrow call can reach the package beside it.
-std::optional<CString> GetModuleFolder();
+// The running executable's folder with a trailing backslash, or empty when there is no such folder;
+// nothing, with the reason in `error`, when the folder cannot be named: the system did not give the
+// executable's path whole, or the folder's name has no spelling in the ANSI code page, so that no narrow
+// call can reach the package beside it.
+std::optional<CString> GetModuleFolder(DWORD& error);
 
 // The length in bytes of the one file or folder entry that path names exactly. False when there is
 // no such entry, or when the path matches more than one (a wildcard).

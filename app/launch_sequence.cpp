@@ -145,11 +145,12 @@ void LaunchSequence::ReportViewerNotStarted(const ExtractionFailure& failure)
 
 bool LaunchSequence::LocatePackage()
 {
-    const std::optional<CString> folder = GetModuleFolder();
+    DWORD error = ERROR_SUCCESS;
+    const std::optional<CString> folder = GetModuleFolder(error);
     if (!folder) {
         // No narrow call can reach the launcher's folder: a package beside it would be called missing.
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { ExtractionStep::FindLauncherFolder, ErrorSource::Win32, static_cast<long>(::GetLastError()) });
+            { ExtractionStep::FindLauncherFolder, ErrorSource::Win32, static_cast<long>(error) });
         return false;
     }
     // An empty folder would make the package's name relative: the current folder may hold another one.
@@ -183,12 +184,16 @@ bool LaunchSequence::ProposeExtractionFolder()
 {
     wchar_t temporary[MAX_PATH];
     const DWORD length = ::GetTempPathW(MAX_PATH, temporary);
+    // The reason as the call that failed gave it: a path the buffer cannot hold, or one no narrow call can
+    // name.
+    const DWORD error = length == 0 ? ::GetLastError() : length >= MAX_PATH ? ERROR_INSUFFICIENT_BUFFER : 0;
     const std::optional<CString> spelling
-        = length == 0 || length >= MAX_PATH ? std::nullopt : fw::AnsiPath(std::wstring(temporary, length));
+        = error != 0 ? std::nullopt : fw::AnsiPath(std::wstring(temporary, length));
     if (!spelling) {
         // Without a temporary folder the narrow calls can name there is nowhere to extract the package to.
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { ExtractionStep::FindTemporaryFolder, ErrorSource::Win32, static_cast<long>(::GetLastError()) });
+            { ExtractionStep::FindTemporaryFolder, ErrorSource::Win32,
+                static_cast<long>(error != 0 ? error : ERROR_NO_UNICODE_TRANSLATION) });
         return false;
     }
     m_temporaryFolder = *spelling;

@@ -6,6 +6,7 @@
 #include "tests/runner/skip_reasons.h"
 #include "disk.h"
 #include "failure_log_file.h"
+#include "held_cancel.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
@@ -180,15 +181,17 @@ TEST(LaunchRun, CancelSkipsTheViewerAndDeletesTheFolder)
     const HWND dialog = WaitForProgressDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no progress dialog";
     const HWND bar = uidriver::Child(dialog, kProgressBarId);
-    const HWND cancel = uidriver::Child(dialog, kCancelButtonId);
-    ASSERT_TRUE(uidriver::PollUntil([&] { return uidriver::Send(bar, PBM_GETPOS) > 0; }, kRunTimeout))
-        << "the progress bar never moved";
-    uidriver::SaveScreenshot(ScreenshotPath("progress"), dialog);
-    ASSERT_TRUE(uidriver::FolderExists(bench.ExtractionFolder()));
-
-    EXPECT_TRUE(uidriver::IsEnabled(cancel));
-    EXPECT_TRUE(uidriver::Click(cancel));
-    EXPECT_TRUE(uidriver::PollUntil([&] { return !uidriver::IsEnabled(cancel); })) << "Cancel did not grey";
+    // Midway: a Cancel pressed once every entry is in would come after the viewer's start.
+    const auto midway = [&] {
+        const LRESULT position = uidriver::Send(bar, PBM_GETPOS);
+        return position > 0 && position < uidriver::Send(bar, PBM_GETRANGE, FALSE);
+    };
+    bool folderMade = false;
+    ASSERT_TRUE(CancelWhereTheBarIs(launcher.Id(), dialog, midway, [&] {
+        uidriver::SaveScreenshot(ScreenshotPath("progress"), dialog);
+        folderMade = uidriver::FolderExists(bench.ExtractionFolder());
+    })) << "Cancel was not taken midway";
+    EXPECT_TRUE(folderMade);
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Cancel";
     EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started after Cancel";
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "the extraction folder stayed";
@@ -228,6 +231,12 @@ TEST(LaunchRun, WithoutATemporaryFolderSaysItCannotExtractAndExtractsNowhere)
     EXPECT_FALSE(bench.ViewerReport()) << "the viewer was started: the package was extracted elsewhere";
     EXPECT_EQ(uidriver::ListTree(bench.WorkingFolder()), before);
     EXPECT_TRUE(bench.TemporaryContents().empty());
+    // The reason is the call's own (a path longer than its buffer, or one the system refuses), never a
+    // code read after other calls.
+    ExpectLogged({ { "find the temporary folder" }, "", "Win32 " });
+    const auto log = ReadFailureLog();
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->at("error").rfind("Win32 0 ", 0), 0u) << "the log names no reason";
 }
 
 // The system's text for an error, as the launcher shows it: on one line, in the run's code page.

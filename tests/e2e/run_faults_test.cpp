@@ -5,6 +5,7 @@
 #include "catalogue_text.h"
 #include "disk.h"
 #include "failure_log_file.h"
+#include "held_cancel.h"
 #include "held_threads.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
@@ -287,27 +288,8 @@ void RunCancel(const CancelCase& c)
         const auto entries = static_cast<double>(uidriver::Send(bar, PBM_GETRANGE, FALSE));
         return uidriver::Send(bar, PBM_GETPOS) >= c.fraction * entries;
     };
-    // The threads behind the dialog stand from the moment the bar is read until Cancel has been taken, so
-    // Cancel lands where the bar says however fast the extraction runs.
-    std::optional<uidriver::HeldThreads> held;
-    const auto reachedAndHeld = [&] {
-        held.emplace(launcher.Id(), ::GetWindowThreadProcessId(dialog, nullptr));
-        if (reached())
-            return true;
-        held.reset();
-        return false;
-    };
-    ASSERT_TRUE(uidriver::PollUntil(reachedAndHeld, kRunTimeout, Timeout { 2 }))
-        << "the progress bar never got there";
-    const HWND cancel = uidriver::Child(dialog, kCancelButtonId);
-    EXPECT_TRUE(uidriver::Click(cancel));
-    const auto taken = [&] { return !uidriver::IsEnabled(cancel); };
-    // A thread stopped by the hold may own a lock the dialog's thread needs, the process heap's above all:
-    // when Cancel is not taken at once the hold is let go, and Cancel must then be taken all the same.
-    if (!uidriver::PollUntil(taken, Timeout { 2000 }))
-        held.reset();
-    EXPECT_TRUE(uidriver::PollUntil(taken)) << "Cancel was not taken";
-    held.reset();
+    ASSERT_TRUE(CancelWhereTheBarIs(launcher.Id(), dialog, reached))
+        << "Cancel was not taken where the bar was";
     // A viewer or a message box after Cancel would keep the launcher waiting: either ends the wait too.
     const auto waitsForSomething
         = [&] { return bench.ViewerReport() || uidriver::WaitForMessageBox(launcher.Id(), Timeout { 0 }); };

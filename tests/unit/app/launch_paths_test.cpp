@@ -65,7 +65,8 @@ TEST(ModulePaths, FolderOfModuleInShiftJisFolder)
 
 TEST(ModulePaths, GetModuleFolderHoldsThisExecutable)
 {
-    const std::optional<CString> spelling = GetModuleFolder();
+    DWORD error = ERROR_SUCCESS;
+    const std::optional<CString> spelling = GetModuleFolder(error);
     ASSERT_TRUE(spelling.has_value());
     const CString& folder = *spelling;
     ASSERT_FALSE(folder.IsEmpty());
