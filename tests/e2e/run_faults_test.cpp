@@ -6,7 +6,6 @@
 #include "disk.h"
 #include "failure_log_file.h"
 #include "held_cancel.h"
-#include "held_threads.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
