@@ -185,15 +185,7 @@ TEST(SessionEnd, AHeldFileStaysWithItsMarkerForTheNextRun)
     EndTheSession("file held");
     const std::vector<std::string> left = bench.TemporaryContents();
     EXPECT_TRUE(first.Wait()) << "the launcher outlived the session";
-    const std::string held = "tempPath\\DataF\\profile.ini";
-    const std::string marker = std::string("tempPath\\") + kRunMarkerName;
-    for (const std::string& entry : { held, marker })
-        EXPECT_TRUE(std::binary_search(left.begin(), left.end(), entry)) << entry << " is gone";
-    // The helper runs the viewer's own program, which the system may keep as well.
-    for (const std::string& entry : left)
-        EXPECT_TRUE(entry == "tempPath\\" || entry == "tempPath\\DataF\\" || entry == held || entry == marker
-            || entry == "tempPath\\ORBIS-FIELDView.exe")
-            << entry << " stayed, though nothing held it";
+    ExpectOnlyTheHeldProfileLeft(left);
     ExpectLogged({ { "delete the extraction folder" }, std::nullopt, "Win32 " });
 
     ASSERT_TRUE(::SetEvent(letGo.Get()));

@@ -315,3 +315,16 @@ testing::AssertionResult ViewerPackageBench::ViewerSawThePackageWhole() const
         << "the extraction differs from the package: missing or different " << Lacking(expected, seen)
         << "\nnot in the package or different " << Lacking(seen, expected);
 }
+
+void ExpectOnlyTheHeldProfileLeft(const std::vector<std::string>& left)
+{
+    const std::string held = "tempPath\\DataF\\profile.ini";
+    const std::string marker = std::string("tempPath\\") + kRunMarkerName;
+    for (const std::string& entry :
+        { std::string("tempPath\\"), std::string("tempPath\\DataF\\"), held, marker })
+        EXPECT_TRUE(std::find(left.begin(), left.end(), entry) != left.end()) << entry << " is gone";
+    for (const std::string& entry : left)
+        EXPECT_TRUE(entry == "tempPath\\" || entry == "tempPath\\DataF\\" || entry == held || entry == marker
+            || entry == "tempPath\\ORBIS-FIELDView.exe")
+            << entry << " stayed, though nothing held it";
+}

@@ -49,6 +49,12 @@ std::vector<std::string> ReadManifest(const std::string& path);
 inline constexpr char kLetGoEventName[] = "OFViewTestViewer_LetGo";
 inline constexpr char kHoldingEventName[] = "OFViewTestViewer_Holding";
 
+// What a run leaves in its temporary folder (left, as TemporaryContents lists it) when the test viewer's
+// helper holds the data profile past the clean-up: the profile and the run's marker with the folders that
+// hold them, and at most the viewer's own program, which the system may keep as well. Adds a test failure
+// for anything else, and for either of the two gone.
+void ExpectOnlyTheHeldProfileLeft(const std::vector<std::string>& left);
+
 // Packs folder's contents into package with the package producer; password empty: its built-in one.
 void PackFolder(const std::string& folder, const std::string& package, const std::string& password = {});
 
