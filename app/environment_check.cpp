@@ -8,18 +8,23 @@
 #include <algorithm>
 #include <iterator>
 
-CString ExtractProfile(
+ExtractedProfile ExtractProfile(
     const CString& packagePath, const CString& destination, std::shared_ptr<const PackageDirectory> directory)
 {
+    ExtractedProfile profile { destination + kProfileEntryName };
     skZipIO zip;
     zip.SetPassword(kPackagePassword);
     if (zip.OpenUnzip(packagePath)) {
         if (directory)
             zip.UseDirectory(std::move(directory));
-        zip.ExtractEntry(kProfileEntryName, destination);
+        profile.whole = zip.ExtractEntry(kProfileEntryName, destination);
         zip.CloseUnzip();
     }
-    return destination + kProfileEntryName;
+    // A part of it would be read by the check, and would keep the extraction from writing it whole. The
+    // run's own folder, which others cannot write into, holds it.
+    if (!profile.whole)
+        ::DeleteFileA(profile.path);
+    return profile;
 }
 
 bool PassesEnvironmentCheck(

@@ -1,6 +1,6 @@
 #pragma once
-// The machine against the viewer's needs, before anything is extracted: the data profile the check
-// reads, pulled out of the package alone, and the check itself.
+// The machine against the viewer's needs, before the viewer is started: the data profile the check
+// reads, pulled out of the package first, and the check itself.
 #include "envcheck/opengl_probe.h"
 #include "framework/cstring.h"
 #include "framework/wnd.h"
@@ -10,15 +10,21 @@
 
 struct PackageDirectory;
 
-// The data profile, extracted alone before the environment check reads it.
+// The data profile, extracted first: the environment check reads it.
 
-// Extracts the profile entry of the package below destination (which ends in a backslash) and returns the
-// path where the profile belongs, whether or not it could be extracted: the check decides what a missing
-// profile means.
-CString ExtractProfile(const CString& packagePath, const CString& destination,
+struct ExtractedProfile {
+    // Where the profile belongs, whether or not it could be extracted: the check decides what a missing
+    // profile means.
+    CString path;
+    // False: nothing of it is left there either.
+    bool whole = false;
+};
+
+// Extracts the profile entry of the package below destination (which ends in a backslash).
+ExtractedProfile ExtractProfile(const CString& packagePath, const CString& destination,
     std::shared_ptr<const PackageDirectory> directory = nullptr);
 
-// The machine against the viewer's needs, before anything is extracted.
+// The machine against the viewer's needs.
 
 // Runs every probe without a window (OpenGL for testWindow, the hidden progress dialog, through the
 // probe started earlier, whose one answer serves both runs of the probes); when one of them finds

@@ -77,10 +77,7 @@ void LaunchSequence::EndSession()
     // No entry more is begun, and neither the check nor the extraction leads to the viewer any more.
     ::InterlockedExchange(&m_progress.m_bCancel, 1);
     // What writes into the folder stops first.
-    if (m_preparation)
-        m_preparation->Wait();
-    if (const HANDLE worker = m_extractionWorker.Get();
-        worker && fw::WaitForThreadEnd(worker, kExtractionEndMs) != fw::WaitEnd::Object)
+    if (m_extraction && !m_extraction->WaitForEnd(kExtractionEndMs))
         return;
     if (const HANDLE viewer = m_viewer.Get()) {
         EndViewerAtSessionEnd(viewer);
@@ -244,58 +241,43 @@ bool LaunchSequence::PrepareExtractionFolder()
     m_destination = m_extractionFolder;
     AppendSeparator(m_destination);
     // The whole directory is checked before anything is written; meanwhile this thread makes the progress
-    // dialog and runs the checks.
-    m_preparation.emplace(m_packagePath, m_destination, m_useWin32Viewer);
+    // dialog and runs the checks, and the extraction follows the walk without waiting for them.
+    m_extraction.emplace(
+        m_packagePath, m_destination, m_useWin32Viewer, &m_progress.m_bCancel, kPackagePassword);
     return true;
 }
 
 bool LaunchSequence::ExtractAndLaunch()
 {
-    // Hidden until the extraction begins; its window is the application's main window from now on.
+    // Hidden until the check has passed; its window is the application's main window from now on.
     m_app.m_pMainWnd = &m_progress;
     m_progress.Create(IDD_OFVIEWOPEN_DIALOG);
-    const auto profilePath = [this] { return m_preparation->Wait().profilePath; };
+    const auto profilePath = [this] { return m_extraction->ProfilePath(); };
     if (!PassesEnvironmentCheck(m_useWin32Viewer, profilePath, &m_progress, *m_openGLProbe))
-        return true;
+        return StopExtraction();
     m_progress.ShowWindow(SW_SHOW);
 
-    // The directory's walk may still run: Cancel works meanwhile.
-    PreparedPackage package = m_preparation->Wait();
-    m_preparation.reset();
-    if (m_progress.m_bCancel != 0)
-        return true;
-    if (package.entryCount == 0) {
-        ReportFailure(IDS_EXTRACTION_FAILED, package.directoryFailure);
-        return true;
-    }
-    // The check's copy of the data profile goes: the package brings it again, and no entry is written
-    // into a file that exists.
-    if (!package.profilePath.IsEmpty())
-        ::DeleteFileA(package.profilePath);
-    ExtractionJob job { 0, 0, package.entryCount, m_packagePath, m_destination, &m_progress.m_bCancel,
-        kPackagePassword };
-    job.positions = std::move(package.positions);
-    const ExtractionEnd extraction
-        = ExtractBehindProgress(m_progress.m_progress.m_hWnd, job, &m_extractionWorker);
-    // The viewer runs beside whatever memory the launcher holds meanwhile.
-    if (extraction != ExtractionEnd::WorkerMayRun)
-        job.positions.reset();
+    // The bar starts where the extraction already is; Cancel works from here on.
+    const ExtractionEnd extraction = m_extraction->FollowBehindProgress(m_progress.m_progress.m_hWnd);
+    const ExtractionFailure failure = m_extraction->Failure();
     // The viewer never runs on a partial or damaged tree, and the folder is never deleted under a worker
     // that may still write into it: the process's end stops the worker, and the next run reclaims it.
     if (extraction == ExtractionEnd::WorkerMayRun) {
         m_folderMayBeInUse = true;
-        ReportFailure(IDS_EXTRACTION_FAILED, job.firstFailure);
+        ReportFailure(IDS_EXTRACTION_FAILED, failure);
         return false;
     }
+    // The viewer runs beside whatever memory the launcher holds meanwhile.
+    m_extraction.reset();
     if (m_progress.m_bCancel != 0)
         return true;
     if (extraction != ExtractionEnd::Whole) {
-        ReportFailure(IDS_EXTRACTION_FAILED, job.firstFailure);
+        ReportFailure(IDS_EXTRACTION_FAILED, failure);
         return true;
     }
     m_progress.ShowWindow(SW_HIDE);
-    ExtractionFailure failure;
-    const ViewerEnd viewer = RunViewer(m_extractionFolder, m_useWin32Viewer, failure, &m_viewer);
+    ExtractionFailure viewerFailure;
+    const ViewerEnd viewer = RunViewer(m_extractionFolder, m_useWin32Viewer, viewerFailure, &m_viewer);
     // The session's end ended the viewer and did the rest.
     if (m_sessionEnd->Ended())
         return true;
@@ -304,13 +286,23 @@ bool LaunchSequence::ExtractAndLaunch()
         RemoveFailureLog();
         return true;
     case ViewerEnd::NotStarted:
-        ReportViewerNotStarted(failure);
+        ReportViewerNotStarted(viewerFailure);
         return true;
     case ViewerEnd::MayRun:
         break;
     }
     // A viewer whose end was not seen may still use its files: the next run reclaims them.
     m_folderMayBeInUse = true;
-    WriteFailureLog(failure);
+    WriteFailureLog(viewerFailure);
+    return false;
+}
+
+bool LaunchSequence::StopExtraction()
+{
+    // What was extracted meanwhile goes with the folder, as after Cancel; the entries in hand end first.
+    ::InterlockedExchange(&m_progress.m_bCancel, 1);
+    if (m_extraction->WaitForEnd(INFINITE))
+        return true;
+    m_folderMayBeInUse = true;
     return false;
 }

@@ -3,8 +3,8 @@
 // beside the launcher, chooses the viewer, extracts the package into a folder of its own behind the
 // progress dialog, starts the viewer and waits for it, and deletes the folder. Every failure the user
 // must know of is shown in a message box and ends the run.
+#include "app/background_extraction.h"
 #include "app/failure_log.h"
-#include "app/package_preparation.h"
 #include "app/run_activity.h"
 #include "app/run_clean_up.h"
 #include "app/run_marker.h"
@@ -51,6 +51,8 @@ private:
     bool PrepareExtractionFolder();
     // False when the extraction folder must be left alone: a worker or the viewer may still use it.
     bool ExtractAndLaunch();
+    // The run ends before its viewer: stops the extraction; false when its worker may still write.
+    bool StopExtraction();
 
     CWinApp& m_app;
     // Owned from the start of the run to its end.
@@ -71,12 +73,11 @@ private:
     CString m_destination;
     // Runs beside the preparation from when the package is found; its answer serves the check.
     std::optional<OpenGLProbe> m_openGLProbe;
-    // The package's directory and the 32-bit viewer's data profile, from when the folder is made.
-    std::optional<PackagePreparation> m_preparation;
-    // Lives until the run ends, after the extraction folder is deleted.
+    // Lives until the run ends, after the extraction folder is deleted; its cancel flag stops the extraction.
     COFViewOpenDlg m_progress;
-    // The extraction's worker and the viewer, while they work in the folder.
-    ActivitySlot m_extractionWorker;
+    // From when the folder is made until the extraction has ended.
+    std::optional<BackgroundExtraction> m_extraction;
+    // The viewer, while it works in the folder.
     ActivitySlot m_viewer;
     // Set when a worker or the viewer may still use the folder: the session's end leaves it alone too.
     bool m_folderMayBeInUse = false;

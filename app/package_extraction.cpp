@@ -94,7 +94,7 @@ void ExtractPackageEntries(ExtractionJob& job)
         for (int number = 0; number < total; ++number) {
             if (IsStopped(job))
                 continue;
-            if (!ExtractEntryNumber(job, number, reader, failure))
+            if (number != job.alreadyWhole && !ExtractEntryNumber(job, number, reader, failure))
                 RecordFailure(job, number, failure);
             ::InterlockedIncrement(&job.processed);
         }
@@ -127,20 +127,13 @@ bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress)
     return false;
 }
 
-ExtractionEnd ExtractBehindProgress(HWND progressBar, ExtractionJob& job, ActivitySlot* workerSlot)
+ExtractionEnd FollowBehindProgress(HWND progressBar, HANDLE worker, ExtractionJob& job)
 {
-    if (progressBar)
+    if (progressBar) {
         ::SendMessageA(progressBar, PBM_SETRANGE32, 0, job.total);
-    // The job is complete before the thread exists, so it starts running at once: a thread made suspended
-    // whose resumption failed would stay behind, holding the job.
-    fw::Worker worker(ExtractionThreadProc, &job);
-    if (!worker.Started()) {
-        job.firstFailure
-            = { ExtractionStep::StartWorker, ErrorSource::Win32, static_cast<long>(worker.StartError()) };
-        return ExtractionEnd::NotWhole;
+        ::SendMessageA(progressBar, PBM_SETPOS, static_cast<WPARAM>(job.processed), 0);
     }
-    const ActivityLease lease(workerSlot, worker.Thread());
-    if (!FollowExtraction(worker.Thread(), job, progressBar))
+    if (worker && !FollowExtraction(worker, job, progressBar))
         return ExtractionEnd::WorkerMayRun;
     return job.failed == 0 && job.processed == job.total ? ExtractionEnd::Whole : ExtractionEnd::NotWhole;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The whole package extracted: the job the launcher fills, the worker thread whose OpenMP threads share
 // out the entries, and the launcher's own thread keeping the progress dialog alive meanwhile.
-#include "app/run_activity.h"
 #include "archive/entry_extraction.h"
 #include "framework/cstring.h"
 
@@ -41,6 +40,9 @@ struct ExtractionJob {
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
     // Where the entries' records lie, as the count read them; when null, each thread reads them once.
     std::shared_ptr<const std::vector<unz64_file_pos>> positions = nullptr;
+    // An entry number already on the disk whole (the data profile, which the check may be reading): counted
+    // as handled, never written again. -1: none.
+    LONG alreadyWhole = -1;
 };
 
 // The package's entries, counted by one walk of its whole directory, when every name there can become a
@@ -73,9 +75,7 @@ enum class ExtractionEnd {
     WorkerMayRun,
 };
 
-// Sets the bar's range to the job's total, runs the job on a worker thread and, until that thread has
-// ended, keeps this thread's messages moving and the bar following the entries handled so far. A bar
-// without a window is skipped; a worker that cannot be started leaves the job undone, with the reason as
-// its first failure. Whole when every entry reached the disk whole (never after a cancel that skipped
-// entries). The worker's thread is lent to `worker` (may be null) while it runs.
-ExtractionEnd ExtractBehindProgress(HWND progressBar, ExtractionJob& job, ActivitySlot* worker = nullptr);
+// Sets the bar (skipped without a window) to the job's total and to the entries handled so far, then follows
+// the job, whose worker was started earlier, until that thread has ended (null: it was seen to end). Whole
+// when every entry reached the disk whole (never after a cancel that skipped entries).
+ExtractionEnd FollowBehindProgress(HWND progressBar, HANDLE worker, ExtractionJob& job);

@@ -214,6 +214,20 @@ RecordPositions PackageDirectory::Positions() const
     return positions;
 }
 
+int PackageDirectory::Find(const char* name) const
+{
+    CString wanted(name);
+    wanted.MakeLower();
+    for (std::size_t number = 0; number < records.size(); ++number) {
+        if (records[number].status != UNZ_OK)
+            return -1;
+        CString candidate(records[number].name);
+        if (candidate.MakeLower() == wanted)
+            return static_cast<int>(number);
+    }
+    return -1;
+}
+
 bool PackageDirectory::FirstProblem(ExtractionFailure& failure) const
 {
     failure = {};

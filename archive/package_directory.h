@@ -64,6 +64,9 @@ struct PackageDirectory {
     // the count.
     int CountedRecords() const;
     RecordPositions Positions() const;
+    // The number of the record whose name equals `name` without regard to letter case, looked up to the
+    // first record whose name could not be read; -1 when none does.
+    int Find(const char* name) const;
     // The first thing that keeps the package from becoming a Windows tree, in record order, as the failure
     // log gives it; false when there is none. A directory without records is one.
     bool FirstProblem(ExtractionFailure& failure) const;

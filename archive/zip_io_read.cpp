@@ -121,27 +121,21 @@ bool skZipIO::ReadCurrentInfo()
 // skZipIO read side: finding entries by name and extracting them to a folder or an open file.
 namespace {
 
-CString Lowered(CString text) { return text.MakeLower(); }
-
-// Positions the reader on the entry whose converted name equals `name` without regard to letter case,
-// looked up in the directory up to its first record that cannot be read.
+// Positions the reader on the entry whose converted name equals `name` without regard to letter case.
 bool FindEntry(skZipIOState& state, const char* name)
 {
     if (!name)
         throw std::invalid_argument("entry name is null");
-    const CString wanted = Lowered(name);
-    for (const DirectoryRecord& record : Directory(state).records) {
-        if (record.status != UNZ_OK)
-            return false;
-        if (Lowered(record.name) != wanted)
-            continue;
-        if (unzGoToFilePos64(state.reader, &record.position) != UNZ_OK)
-            return false;
-        state.currentInfo = record.info;
-        state.currentName = record.name;
-        return true;
-    }
-    return false;
+    const PackageDirectory& directory = Directory(state);
+    const int number = directory.Find(name);
+    if (number < 0)
+        return false;
+    const DirectoryRecord& record = directory.records[static_cast<std::size_t>(number)];
+    if (unzGoToFilePos64(state.reader, &record.position) != UNZ_OK)
+        return false;
+    state.currentInfo = record.info;
+    state.currentName = record.name;
+    return true;
 }
 
 } // namespace

@@ -1,17 +1,20 @@
 // Times one whole run of the real launcher beside a package of the test viewer, phase by phase: from its
-// start to the progress dialog shown, counting and extraction until the dialog hides, the viewer's start,
+// start to the progress dialog shown (and how much of that the extraction already ran beside the check),
+// the rest of the extraction until the dialog hides, the viewer's start,
 // the hand-over of the foreground once the viewer's window shows, the launcher's processor share while the
 // viewer loads, and the clean-up after the viewer ends. The test viewer reports its own moments on the
 // performance counter, one clock for every process. Prints one line of seconds (share: fraction of a core).
 // With --minimal, times a minimal window program's start to its window instead.
 #include "bench/bench_clock.h"
 #include "bench/process_cpu.h"
+#include "app/launch_names.h"
 #include "framework/unique_handle.h"
 #include "res/resource.h"
 
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -81,6 +84,22 @@ std::optional<HWND> VisibleProgressDialog(DWORD launcher)
     return search.progress ? std::optional<HWND>(search.progress) : std::nullopt;
 }
 
+// True once the extraction folder holds an entry besides the run's marker: the extraction has begun.
+bool ExtractionBegun(const std::string& extractionFolder)
+{
+    WIN32_FIND_DATAA found {};
+    const HANDLE search = ::FindFirstFileA((extractionFolder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool begun = false;
+    do {
+        const std::string name = found.cFileName;
+        begun = name != "." && name != ".." && name != kRunMarkerName;
+    } while (!begun && ::FindNextFileA(search, &found));
+    ::FindClose(search);
+    return begun;
+}
+
 std::map<std::string, std::string> ReadReport(const std::string& path)
 {
     std::map<std::string, std::string> report;
@@ -119,6 +138,8 @@ struct Settings {
 
 struct Phases {
     double dialogShown;
+    // Of dialogShown, the time the extraction ran beside the check (whose longest part is the OpenGL probe).
+    double overlap;
     double extraction;
     double viewerStart;
     double viewerLoading;
@@ -211,8 +232,13 @@ Phases TimeOneRun(const Settings& settings)
     const fw::UniqueKernelHandle launcher(started.hProcess);
     const fw::UniqueKernelHandle launcherThread(started.hThread);
 
-    const HWND dialog = PollFor(
-        launcher.Get(), "progress dialog", [&] { return VisibleProgressDialog(started.dwProcessId); });
+    const std::string extractionFolder = settings.temporaryFolder + "\\" + kExtractionFolderName;
+    std::optional<double> extractionBegan;
+    const HWND dialog = PollFor(launcher.Get(), "progress dialog", [&] {
+        if (!extractionBegan && ExtractionBegun(extractionFolder))
+            extractionBegan = bench::Now();
+        return VisibleProgressDialog(started.dwProcessId);
+    });
     const double dialogShown = bench::Now();
     const bench::ProcessCpu launcherCpu(launcher.Get(), settings.launcher);
     PollFor(launcher.Get(), "end of the extraction",
@@ -247,7 +273,9 @@ Phases TimeOneRun(const Settings& settings)
     const double ended = bench::Now();
 
     const bool sampled = cpuBefore && cpuAfter && sampledAfter > sampledBefore;
-    return Phases { dialogShown - start, extracted - dialogShown, viewerStarted - extracted,
+    const double overlap
+        = extractionBegan ? std::max(0.0, std::min(dialogShown, extracted) - *extractionBegan) : 0;
+    return Phases { dialogShown - start, overlap, extracted - dialogShown, viewerStarted - extracted,
         *shown - viewerStarted, foreground - *shown, viewerStarted - start + foreground - *shown,
         sampled ? (*cpuAfter - *cpuBefore) / (sampledAfter - sampledBefore) : -1, ended - viewerEnded,
         memory.peak, memory.now };
@@ -271,10 +299,11 @@ int main(int argc, char** argv)
         }
         const Phases p = TimeOneRun({ argv[1], argv[2], argv[3], std::atof(argv[4]) / 1000 });
         std::printf(
-            "dialog_shown %.3f extraction %.3f viewer_start %.3f viewer_loading %.3f foreground %.3f "
+            "dialog_shown %.3f overlap %.3f extraction %.3f viewer_start %.3f viewer_loading %.3f foreground "
+            "%.3f "
             "launch %.3f loading_share %.4f clean_up %.3f peak_working_set_mb %.1f working_set_mb %.1f\n",
-            p.dialogShown, p.extraction, p.viewerStart, p.viewerLoading, p.foreground, p.launchUpToViewer,
-            p.loadingShare, p.cleanUp, p.peakWorkingSet, p.workingSet);
+            p.dialogShown, p.overlap, p.extraction, p.viewerStart, p.viewerLoading, p.foreground,
+            p.launchUpToViewer, p.loadingShare, p.cleanUp, p.peakWorkingSet, p.workingSet);
         return 0;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "launch_bench: %s\n", failure.what.c_str());

@@ -5,6 +5,7 @@
 #include "check_dialog.h"
 #include "failure_log_file.h"
 #include "launcher_dialog.h"
+#include "message_box.h"
 #include "messages.h"
 #include "poll.h"
 #include "process.h"
@@ -125,7 +126,9 @@ TEST(EnvironmentCheck, Windows8WarnsAndStartGoesOn)
     FinishRun(bench, launcher);
 }
 
-TEST(EnvironmentCheck, Windows8CloseEndsTheRunWithoutExtracting)
+// The package is extracted while the dialog waits for the user; Close deletes what was extracted, as
+// Cancel does, and leaves the failure log alone.
+TEST(EnvironmentCheck, Windows8CloseEndsTheRunAndLeavesNothing)
 {
     PlantFailureLog();
     ViewerPackageBench bench(ViewerPackageOptions {});
@@ -133,14 +136,49 @@ TEST(EnvironmentCheck, Windows8CloseEndsTheRunWithoutExtracting)
     const auto launcher = bench.Start();
     const HWND dialog = WaitForCheckDialog(launcher.Id());
     ASSERT_NE(dialog, nullptr) << "no check dialog";
-    // Nothing but the folder and the run's marker exists yet: the extraction comes after the check.
-    EXPECT_EQ(uidriver::ListTree(bench.ExtractionFolder()), std::vector<std::string> { kRunMarkerName });
+    EXPECT_TRUE(uidriver::PollUntil(
+        [&] { return NotExtracted(bench.ViewerFolder(), bench.ExtractionFolder()).empty(); }, kRunTimeout))
+        << "the package is not extracted behind the dialog";
     EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
     EXPECT_EQ(launcher.ExitCode(), 0u);
     EXPECT_FALSE(ViewerStarted(bench));
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "the run's folder is removed on every way out";
     EXPECT_TRUE(PlantedFailureLogKept()) << "the run the user ended changed the failure log";
+}
+
+// A package that fails while the dialog waits: the user who closes the dialog never hears of it; the one
+// who presses Start is told once the check has passed, and never gets the viewer.
+TEST(EnvironmentCheck, AFailedExtractionIsToldOnlyAfterStart)
+{
+    ViewerPackageOptions foreign;
+    foreign.password = "not-the-launchers-password";
+    ViewerPackageBench bench(foreign);
+    const WindowsVersion windows8("win8");
+    for (const int button : { IDCANCEL, IDOK }) {
+        SCOPED_TRACE(button == IDOK ? "Start" : "Close");
+        PlantFailureLog();
+        const auto launcher = bench.Start();
+        const HWND dialog = WaitForCheckDialog(launcher.Id());
+        ASSERT_NE(dialog, nullptr) << "no check dialog";
+        // The viewer's entries fail at once; the extraction stops with the first of them.
+        EXPECT_FALSE(uidriver::WaitForMessageBox(launcher.Id(), Timeout { 1000 }))
+            << "a message came before the check's verdict";
+        EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, button)));
+        if (button == IDOK) {
+            const HWND box = uidriver::WaitForMessageBox(launcher.Id(), kRunTimeout);
+            ASSERT_NE(box, nullptr) << "no message after Start";
+            EXPECT_EQ(uidriver::ReadMessageBox(box).text, kExtractionFailed.Expected());
+            EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
+        }
+        // A message would keep the launcher from ending.
+        ASSERT_TRUE(launcher.Wait(kRunTimeout))
+            << "the launcher did not end"
+            << (uidriver::WaitForMessageBox(launcher.Id(), Timeout { 0 }) ? ": it shows a message" : "");
+        EXPECT_FALSE(ViewerStarted(bench));
+        EXPECT_TRUE(bench.TemporaryContents().empty());
+        EXPECT_EQ(PlantedFailureLogKept(), button == IDCANCEL) << "the failure log";
+    }
 }
 
 // A check that blocks the start: the dialog offers Close alone, which ends the run without a viewer.

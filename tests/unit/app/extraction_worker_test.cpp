@@ -3,6 +3,7 @@
 
 #include "archive/zip_io.h"
 #include "framework/unique_handle.h"
+#include "framework/worker.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
 
@@ -60,7 +61,7 @@ TEST(ExtractionThread, ExtractsEveryEntryAndEndsWithZero)
 
 // A package whose every entry was handled is still not extracted whole when one of them failed: the
 // viewer must not run on it. A one-entry package read with another password handles its entry and fails it.
-TEST(ExtractBehindProgress, AJobWithAFailedEntryIsNotWhole)
+TEST(FollowBehindProgress, AJobWithAFailedEntryIsNotWhole)
 {
     ScratchFolder scratch;
     skZipIO zip;
@@ -80,8 +81,10 @@ TEST(ExtractBehindProgress, AJobWithAFailedEntryIsNotWhole)
         volatile LONG cancel = 0;
         ExtractionJob job { 0, 0, 1, package, destination, &cancel, password };
         const bool right = password == kPackagePassword;
-        EXPECT_EQ(
-            ExtractBehindProgress(nullptr, job), right ? ExtractionEnd::Whole : ExtractionEnd::NotWhole);
+        fw::Worker worker(ExtractionThreadProc, &job);
+        ASSERT_TRUE(worker.Started());
+        EXPECT_EQ(FollowBehindProgress(nullptr, worker.Thread(), job),
+            right ? ExtractionEnd::Whole : ExtractionEnd::NotWhole);
         EXPECT_EQ(job.processed, 1);
         EXPECT_EQ(job.failed, right ? 0 : 1);
     }
