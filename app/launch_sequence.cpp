@@ -30,8 +30,8 @@
 
 namespace {
 
-// The entries in hand when the session ends are finished first; one of gigabytes may take longer, and its
-// folder is then left to the next run.
+// The entries in hand when the session ends stop at their next block; a write the disk holds up longer
+// leaves the folder to the next run.
 constexpr DWORD kExtractionEndMs = 3000;
 
 } // namespace
@@ -299,7 +299,7 @@ bool LaunchSequence::ExtractAndLaunch()
 
 bool LaunchSequence::StopExtraction()
 {
-    // What was extracted meanwhile goes with the folder, as after Cancel; the entries in hand end first.
+    // What was extracted meanwhile goes with the folder, as after Cancel; the entries in hand stop first.
     ::InterlockedExchange(&m_progress.m_bCancel, 1);
     if (m_extraction->WaitForEnd(INFINITE))
         return true;

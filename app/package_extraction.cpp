@@ -29,6 +29,7 @@ bool ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<sk
             auto opened = std::make_unique<skZipIOEx>();
             opened->SetPassword(job.password);
             opened->SetPipelinedFrom(job.pipelinedFrom);
+            opened->SetStopFlag(job.cancelFlag);
             opened->SetRecordPositions(job.positions);
             if (!opened->Open(job.packagePath)) {
                 failure = { ExtractionStep::OpenPackage };

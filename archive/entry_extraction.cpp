@@ -56,11 +56,15 @@ std::FILE* CreateEntryFile(const char* path, EntryFileMode mode, DWORD& error)
 
 // Copies the entry's data into the file; false with the reason when it did not arrive whole.
 bool CopyEntryData(unzFile reader, CFile& archive, const char* password, const unz_file_info64& info,
-    std::FILE* file, std::uint64_t pipelinedFrom, ExtractionFailure& failure)
+    std::FILE* file, std::uint64_t pipelinedFrom, const volatile LONG* stop, ExtractionFailure& failure)
 {
     // The run time keeps the system's error per thread, and a pipelined copy writes on a thread of its own.
     long writeError = 0;
-    const auto write = [file, &writeError](const char* data, unsigned size) {
+    const auto write = [file, stop, &writeError](const char* data, unsigned size) {
+        if (stop && *stop != 0) {
+            writeError = ERROR_CANCELLED;
+            return false;
+        }
         _doserrno = 0;
         if (std::fwrite(data, 1, size, file) == size)
             return true;
@@ -89,7 +93,7 @@ bool CopyEntryData(unzFile reader, CFile& archive, const char* password, const u
 
 bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password, const unz_file_info64& info,
     const CString& name, const char* folder, EntryFileMode mode, ExtractionFailure& failure,
-    std::uint64_t pipelinedFrom)
+    std::uint64_t pipelinedFrom, const volatile LONG* stop)
 {
     failure.entry = name;
     const NameProblem problem = CheckEntryName(name, info.size_filename);
@@ -108,7 +112,8 @@ bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password, co
                 failure, ExtractionStep::MakeFile, ErrorSource::Win32, static_cast<long>(createError));
         // Buffered bytes reach the disk only at the flush: a full disk may show only there. Flushed apart,
         // because some run times lose an error of the flush that closing does.
-        bool written = CopyEntryData(reader, archive, password, info, file.Get(), pipelinedFrom, failure);
+        bool written
+            = CopyEntryData(reader, archive, password, info, file.Get(), pipelinedFrom, stop, failure);
         if (std::fflush(file.Get()) != 0 && written)
             written = Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, WriteCallError());
         // Stamped after the last byte went out, failed entries too, so that closing changes no time.

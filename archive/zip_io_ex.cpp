@@ -16,6 +16,7 @@ struct skZipIOExState {
     CString packagePath;
     CString password;
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
+    const volatile LONG* stop = nullptr;
     std::shared_ptr<const RecordPositions> positions;
     // The records counted when this object read the directory itself.
     int counted = 0;
@@ -45,6 +46,8 @@ skZipIOEx::~skZipIOEx()
 void skZipIOEx::SetPassword(const char* password) { state_->password = password; }
 
 void skZipIOEx::SetPipelinedFrom(std::uint64_t size) { state_->pipelinedFrom = size; }
+
+void skZipIOEx::SetStopFlag(const volatile LONG* stop) { state_->stop = stop; }
 
 void skZipIOEx::SetRecordPositions(std::shared_ptr<const RecordPositions> positions)
 {
@@ -104,7 +107,7 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
     if (recordStatus != UNZ_OK)
         return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, recordStatus);
     return ExtractReaderEntry(state_->reader, state_->package, state_->password, info, name, folder,
-        EntryFileMode::CreateNew, state_->failure, state_->pipelinedFrom);
+        EntryFileMode::CreateNew, state_->failure, state_->pipelinedFrom, state_->stop);
 }
 
 const ExtractionFailure& skZipIOEx::LastFailure() const { return state_->failure; }

@@ -24,6 +24,8 @@ public:
     // Entries of this recorded size and more are copied on several threads (kPipelinedEntrySize unless
     // set).
     void SetPipelinedFrom(std::uint64_t size);
+    // Once *stop is nonzero, an entry being copied ends at its next block, failed (ExtractReaderEntry).
+    void SetStopFlag(const volatile LONG* stop);
     // Where the records of the package Open opens lie, read before: its directory is then not read again.
     // Unless given, it is read once, when first needed.
     void SetRecordPositions(std::shared_ptr<const std::vector<unz64_file_pos>> positions);

@@ -20,6 +20,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -150,6 +151,26 @@ TEST_P(CancelHalfway, KeepsExactlyTheEntriesBegun)
     EXPECT_EQ(loop.Failed(), 0);
     loop.ExpectExtracted(Prefix(entries, 1));
     ExpectPipelinedIf(GetParam(), loop.ThreadsStarted());
+}
+
+// Cancel pressed while an entry is copied stops it at its next block: a run cancelled in an entry of
+// gigabytes ends at once. The cancel comes the moment the entry's file exists, long before its 32 MB are in.
+TEST_P(CancelHalfway, StopsTheEntryInHand)
+{
+    const std::vector<PackageEntry> entries = Files("big\\", 1, 32 << 20);
+    LoopFixture loop(entries);
+    volatile LONG cancel = 0;
+    const CString file = loop.Destination() + entries[0].name.c_str();
+    std::thread watcher([&] {
+        while (::GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES && loop.Processed() == 0)
+            ::Sleep(1);
+        ::InterlockedExchange(&cancel, 1);
+    });
+    EXPECT_EQ(loop.Run(1, 1, &cancel, GetParam()), 1);
+    watcher.join();
+    EXPECT_EQ(loop.Failed(), 1);
+    EXPECT_EQ(loop.FirstFailure().code, ERROR_CANCELLED);
+    EXPECT_LT(ReadBytes(file).size(), entries[0].bytes.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Copying, CancelHalfway, ::testing::Values(kNoEntryPipelined, kEveryEntryPipelined),

@@ -117,4 +117,31 @@ TEST(ExtractIndex, NeverWritesIntoAFileThatExists)
     aliasZip.Close();
 }
 
+// A stop stops an entry midway, on one thread or on three: the run waits for no entry of gigabytes. What was
+// written stays, for the folder's deletion to take.
+TEST(ExtractIndex, AStopEndsTheEntryInHand)
+{
+    ScratchFolder scratch;
+    const std::string bytes(300000, 'p');
+    archive_test::WritePackage(scratch["p.qpk"], { { "points.bin", bytes } }, scratch.Path());
+    for (const std::uint64_t pipelinedFrom : { kPipelinedEntrySize, std::uint64_t { 0 } }) {
+        SCOPED_TRACE(pipelinedFrom == 0 ? "on three threads" : "on one thread");
+        const CString out = scratch.AddFolder(pipelinedFrom == 0 ? "three" : "one") + "\\";
+        volatile LONG stop = 1;
+        skZipIOEx zip;
+        zip.SetPassword(kPackagePassword);
+        zip.SetPipelinedFrom(pipelinedFrom);
+        zip.SetStopFlag(&stop);
+        ASSERT_TRUE(zip.Open(scratch["p.qpk"]));
+        EXPECT_FALSE(zip.ExtractIndex(0, out));
+        EXPECT_EQ(zip.LastFailure().code, ERROR_CANCELLED);
+        EXPECT_LT(ReadBytes(out + "points.bin").size(), bytes.size());
+        stop = 0;
+        ::DeleteFileA(out + "points.bin");
+        EXPECT_TRUE(zip.ExtractIndex(0, out));
+        EXPECT_EQ(ReadBytes(out + "points.bin"), bytes);
+        zip.Close();
+    }
+}
+
 } // namespace
