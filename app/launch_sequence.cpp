@@ -12,6 +12,7 @@
 #include "app/run_clean_up.h"
 #include "app/viewer_run.h"
 #include "app/viewer_start_message.h"
+#include "framework/common_controls.h"
 #include "framework/mbcs.h"
 #include "framework/message_pump.h"
 #include "framework/resources.h"
@@ -34,6 +35,15 @@ namespace {
 // leaves the folder to the next run.
 constexpr DWORD kExtractionEndMs = 3000;
 
+// Loading the common controls takes about 45 ms under Wine: it waits until a window needs them.
+void LoadCommonControls()
+{
+    INITCOMMONCONTROLSEX controls {};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_WIN95_CLASSES;
+    fw::InitCommonControlsEx(&controls);
+}
+
 } // namespace
 
 void LaunchSequence::Run()
@@ -45,13 +55,21 @@ void LaunchSequence::Run()
     ChooseViewer();
     if (!ProposeExtractionFolder())
         return;
+    // The extraction starts before anything the run does not need for it: the deletion of what ended runs
+    // left, the session's watch and the common controls come after (the watch before a folder chooser).
+    const bool prepared = ConfirmExtractionFolder() && PrepareExtractionFolder();
+    WatchSessionEnd();
     m_reclaim = ReclaimLeftovers(m_temporaryFolder);
-    // Heard from before the folder chooser opens: a session that ends there leaves the run nothing to make.
-    m_sessionEnd.emplace([this] { EndSession(); });
-    if (ConfirmExtractionFolder() && PrepareExtractionFolder() && ExtractAndLaunch())
+    if (prepared && ExtractAndLaunch())
         CleanUp();
     // What ended runs left is gone before this run ends; the process's end would stop the deletion.
     m_reclaim.Wait();
+}
+
+void LaunchSequence::WatchSessionEnd()
+{
+    if (!m_sessionEnd)
+        m_sessionEnd.emplace([this] { EndSession(); });
 }
 
 void LaunchSequence::CleanUp()
@@ -205,6 +223,9 @@ bool LaunchSequence::ConfirmExtractionFolder()
     const std::uint64_t required = 2 * m_packageSize;
     if (HasRoomForExtraction(m_temporaryFolder, required))
         return true;
+    // A session that ends while the chooser is open leaves the run nothing to make.
+    WatchSessionEnd();
+    LoadCommonControls();
     CString chosen;
     if (!AskForExtractionFolder(m_extractionFolder, required, chosen))
         return false;
@@ -218,7 +239,7 @@ bool LaunchSequence::ConfirmExtractionFolder()
 
 bool LaunchSequence::PrepareExtractionFolder()
 {
-    if (m_sessionEnd->Ended())
+    if (m_sessionEnd && m_sessionEnd->Ended())
         return false;
     // Others must not read or plant files in it: without its access list nothing is extracted.
     PrivateFolderAccess access;
@@ -251,6 +272,7 @@ bool LaunchSequence::ExtractAndLaunch()
 {
     // Hidden until the check has passed; its window is the application's main window from now on.
     m_app.m_pMainWnd = &m_progress;
+    LoadCommonControls();
     m_progress.Create(IDD_OFVIEWOPEN_DIALOG);
     const auto profilePath = [this] { return m_extraction->ProfilePath(); };
     if (!PassesEnvironmentCheck(m_useWin32Viewer, profilePath, &m_progress, *m_openGLProbe))

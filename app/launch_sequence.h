@@ -37,6 +37,8 @@ private:
     void CleanUp();
     // The session ends: stops what works in the run's folder and deletes it before the system goes on.
     void EndSession();
+    // Hears the session's end from now on; once only.
+    void WatchSessionEnd();
     static void ReportAlreadyRunning(ExtractionStep step);
     // Logs why the run failed, then tells the user.
     static void ReportFailure(UINT message, const ExtractionFailure& failure);
@@ -84,6 +86,7 @@ private:
     // The folder's deletion, from its start to the run's end.
     std::optional<RunFolderCleanUp> m_cleanUp;
     bool m_cleanUpReported = false;
-    // Last, so that it goes first: its handler uses the rest.
+    // From the extraction's start, or the folder chooser's; last, so that it goes first: its handler uses
+    // the rest.
     std::optional<SessionEndWatch> m_sessionEnd;
 };

@@ -2,7 +2,6 @@
 
 #include "app/launch_sequence.h"
 #include "envcheck/opengl_probe_switch.h"
-#include "framework/common_controls.h"
 #include "framework/compatibility.h"
 
 #include <windows.h>
@@ -31,11 +30,6 @@ BOOL COFViewOpenApp::InitInstance()
         RunOpenGLProbe(__argc, __argv);
         return FALSE;
     }
-    INITCOMMONCONTROLSEX controls {};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_WIN95_CLASSES;
-    fw::InitCommonControlsEx(&controls);
-
     CWinAppEx::InitInstance();
     AfxEnableControlContainer();
     CMFCVisualManager::SetDefaultManager<CMFCVisualManagerWindows>();
