@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -256,6 +257,40 @@ TEST_P(SecondLauncher, WaitsForAnotherOnesCleanUpAndRuns)
 
 INSTANTIATE_TEST_SUITE_P(CleanUpEnds, SecondLauncher, testing::ValuesIn(kCleanUpEnds),
     [](const testing::TestParamInfo<CleanUpEnd>& info) { return std::string(info.param.name); });
+
+// The wait for another launcher's clean-up is bounded: one that cleans up for longer than a minute (held
+// there) is taken for a running launcher, and the second one refuses as beside any running launcher.
+TEST(Reclaim, ASecondLauncherWaitsAMinuteAtMostForAnotherOnesCleanUp)
+{
+    constexpr std::chrono::seconds kAlmostTheBound { 55 };
+    ViewerPackageBench bench(ViewerPackageBench::CopyOf { ThePackage() });
+    const auto first = bench.Start();
+    const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+    ASSERT_NE(viewer, nullptr) << "the viewer did not start";
+    CloseTheViewer(viewer);
+    std::optional<uidriver::HeldThreads> held;
+    ASSERT_TRUE(uidriver::PollUntil([&] {
+        held.emplace(first.Id(), 0);
+        if (LauncherCleansUp() && uidriver::FolderExists(bench.ExtractionFolder()))
+            return true;
+        held.reset();
+        return false;
+    })) << "the first launcher did not clean up";
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto second = bench.Start();
+    const HWND box = uidriver::WaitForMessageBox(second.Id(), uidriver::Timeout { 90000 });
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_NE(box, nullptr) << "the second launcher still waits after 90 s";
+    EXPECT_EQ(uidriver::ReadMessageBox(box).text, kViewerRunning.Expected());
+    EXPECT_GE(waited, kAlmostTheBound) << "the second launcher did not wait for the clean-up";
+    EXPECT_FALSE(uidriver::FindWindows(kViewerWindow).size() > 0) << "a viewer started beside the clean-up";
+    EXPECT_TRUE(uidriver::Click(::GetDlgItem(box, IDOK)));
+    ASSERT_TRUE(second.Wait(kRunTimeout));
+    held.reset();
+    ASSERT_TRUE(first.Wait(kRunTimeout)) << "the first launcher did not end once let go";
+    EXPECT_TRUE(bench.TemporaryContents().empty());
+}
 
 // A helper the viewer left holds one extracted file open past the clean-up (no delete sharing), as a
 // crash reporter or a scanner may: the launcher still ends, the folder stays with its marker, and the
