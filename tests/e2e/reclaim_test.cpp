@@ -196,6 +196,26 @@ TEST(Reclaim, TouchesNeitherLookAlikesNorLiveRunsNorWhatALinkPointsAt)
     }
 }
 
+// Closes the viewer the launcher started and holds every thread of the launcher inside its clean-up, its
+// folder still there.
+testing::AssertionResult HoldInItsCleanUp(const uidriver::Process& launcher, const ViewerPackageBench& bench,
+    std::optional<uidriver::HeldThreads>& held)
+{
+    const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+    if (!viewer)
+        return testing::AssertionFailure() << "the viewer did not start";
+    CloseTheViewer(viewer);
+    const bool caught = uidriver::PollUntil([&] {
+        held.emplace(launcher.Id(), 0);
+        if (LauncherCleansUp() && uidriver::FolderExists(bench.ExtractionFolder()))
+            return true;
+        held.reset();
+        return false;
+    });
+    return caught ? testing::AssertionSuccess()
+                  : testing::AssertionFailure() << "the launcher did not clean up";
+}
+
 // How the first launcher's clean-up ends while a second one waits for it: it finishes, or the first
 // launcher crashes in it and leaves the mutex the second one waits for abandoned. The waiting launcher has
 // no window yet, so there is nothing of it to ask to answer.
@@ -212,19 +232,10 @@ TEST_P(SecondLauncher, WaitsForAnotherOnesCleanUpAndRuns)
 {
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { ThePackage() });
     auto first = bench.Start();
-    const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
-    ASSERT_NE(viewer, nullptr) << "the viewer did not start";
-    CloseTheViewer(viewer);
-    std::optional<uidriver::HeldThreads> held;
     // Every thread of the first launcher stands inside its clean-up until the second one has arrived
     // there: a second launcher that does not wait refuses, or starts a viewer, meanwhile.
-    ASSERT_TRUE(uidriver::PollUntil([&] {
-        held.emplace(first.Id(), 0);
-        if (LauncherCleansUp() && uidriver::FolderExists(bench.ExtractionFolder()))
-            return true;
-        held.reset();
-        return false;
-    })) << "the first launcher did not clean up";
+    std::optional<uidriver::HeldThreads> held;
+    ASSERT_TRUE(HoldInItsCleanUp(first, bench, held));
 
     const auto second = bench.Start();
     EXPECT_FALSE(uidriver::PollUntil(
@@ -265,17 +276,8 @@ TEST(Reclaim, ASecondLauncherWaitsAMinuteAtMostForAnotherOnesCleanUp)
     constexpr std::chrono::seconds kAlmostTheBound { 55 };
     ViewerPackageBench bench(ViewerPackageBench::CopyOf { ThePackage() });
     const auto first = bench.Start();
-    const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
-    ASSERT_NE(viewer, nullptr) << "the viewer did not start";
-    CloseTheViewer(viewer);
     std::optional<uidriver::HeldThreads> held;
-    ASSERT_TRUE(uidriver::PollUntil([&] {
-        held.emplace(first.Id(), 0);
-        if (LauncherCleansUp() && uidriver::FolderExists(bench.ExtractionFolder()))
-            return true;
-        held.reset();
-        return false;
-    })) << "the first launcher did not clean up";
+    ASSERT_TRUE(HoldInItsCleanUp(first, bench, held));
 
     const auto started = std::chrono::steady_clock::now();
     const auto second = bench.Start();
