@@ -2,7 +2,7 @@
 
 #include "app/environment_check.h"
 #include "app/launch_names.h"
-#include "archive/package_directory.h"
+#include "zipformat/package_directory.h"
 
 #include <memory>
 #include <utility>

@@ -3,8 +3,8 @@
 // walked and the data profile extracted on a thread of their own, then every entry on the extraction's
 // worker. The walk of 100,000 entries takes as long as the OpenGL probe, and a small package is extracted
 // before the probe answers. The user sees none of it until the check has passed.
-#include "app/package_extraction.h"
-#include "archive/extraction_failure.h"
+#include "app/extraction_progress.h"
+#include "failure/extraction_failure.h"
 #include "framework/cstring.h"
 #include "framework/worker.h"
 

@@ -1,6 +1,6 @@
 #include "app/failure_log.h"
 
-#include "archive/entry_names.h"
+#include "names/entry_names.h"
 #include "framework/mbcs.h"
 #include "framework/system_error.h"
 #include "framework/unique_handle.h"

@@ -2,7 +2,7 @@
 // The reason behind the last run that failed, kept for whoever helps the user: "OFViewOpen\failure.log"
 // in the user's local application data folder, a few UTF-8 lines of names and error codes, never a
 // password or anything the package holds. A run that reaches the viewer removes it.
-#include "archive/extraction_failure.h"
+#include "failure/extraction_failure.h"
 
 #include <windows.h>
 

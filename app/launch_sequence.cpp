@@ -7,7 +7,7 @@
 #include "app/launch_names.h"
 #include "app/launch_paths.h"
 #include "app/leftover_reclaim.h"
-#include "app/package_extraction.h"
+#include "app/extraction_progress.h"
 #include "app/private_folder_access.h"
 #include "app/run_clean_up.h"
 #include "app/viewer_run.h"

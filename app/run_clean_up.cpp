@@ -1,6 +1,6 @@
 #include "app/run_clean_up.h"
 
-#include "app/package_extraction.h"
+#include "archive/package_extraction.h"
 
 #include <utility>
 

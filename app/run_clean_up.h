@@ -3,7 +3,7 @@
 // answering.
 #include "app/folder_tree.h"
 #include "app/run_marker.h"
-#include "archive/extraction_failure.h"
+#include "failure/extraction_failure.h"
 #include "framework/cstring.h"
 #include "framework/worker.h"
 

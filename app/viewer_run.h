@@ -1,7 +1,7 @@
 #pragma once
 // Starting the extracted viewer, handing it the foreground once it has a window, and waiting for its end.
 #include "app/run_activity.h"
-#include "archive/extraction_failure.h"
+#include "failure/extraction_failure.h"
 #include "framework/cstring.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "archive/zip_io.h"
 
-#include "archive/zip_end_records.h"
+#include "zipformat/zip_end_records.h"
 #include "archive/zip_io_state.h"
 #include "framework/mbcs.h"
 

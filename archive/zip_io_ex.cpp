@@ -1,8 +1,8 @@
 #include "archive/zip_io_ex.h"
 
-#include "archive/entry_extraction.h"
-#include "archive/package_directory.h"
-#include "archive/reader_functions.h"
+#include "engine/entry_extraction.h"
+#include "zipformat/package_directory.h"
+#include "zipformat/reader_functions.h"
 
 #include "framework/cstring.h"
 #include "framework/files.h"

@@ -2,7 +2,7 @@
 // skZipIOEx: counts a package's entries and extracts one entry by its number, going straight to its
 // record. Each thread of the parallel extraction has an object of its own, so no reader is ever shared
 // between threads; where the records lie, read once, is.
-#include "archive/entry_extraction.h"
+#include "engine/entry_extraction.h"
 
 #include <unzip.h>
 

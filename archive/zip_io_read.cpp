@@ -1,8 +1,8 @@
-#include "archive/archive_file_read.h"
-#include "archive/entry_copy.h"
-#include "archive/entry_extraction.h"
-#include "archive/package_directory.h"
-#include "archive/reader_functions.h"
+#include "zipformat/archive_file_read.h"
+#include "engine/entry_copy.h"
+#include "engine/entry_extraction.h"
+#include "zipformat/package_directory.h"
+#include "zipformat/reader_functions.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_state.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The private state behind skZipIO. Shared by its read side, write side and file-operation table.
-#include "archive/package_directory.h"
+#include "zipformat/package_directory.h"
 #include "archive/zip_io.h"
 
 #include "framework/cstring.h"

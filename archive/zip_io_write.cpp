@@ -1,8 +1,8 @@
-#include "archive/zip64_sizes.h"
+#include "zipformat/zip64_sizes.h"
 
-#include "archive/block_crc.h"
-#include "archive/entry_copy.h"
-#include "archive/path_functions.h"
+#include "archive/file_crc.h"
+#include "engine/entry_copy.h"
+#include "names/path_functions.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_state.h"
 #include "framework/files.h"
@@ -146,9 +146,7 @@ namespace {
 std::uint32_t StreamCrc(CFile& source)
 {
     const ULONGLONG start = source.GetPosition();
-    const std::uint32_t crc = BlockCrc([&source](unsigned char* data, std::size_t size) -> std::size_t {
-        return source.Read(data, static_cast<unsigned>(size));
-    });
+    const std::uint32_t crc = FileCrc(source);
     source.Seek(static_cast<LONGLONG>(start), CFile::begin);
     return crc;
 }

@@ -1,7 +1,7 @@
 // One entry's copy, natively, for callgrind: on one thread (reading and decrypting, inflating and checking
 // in turn) or pipelined (reading and decrypting, inflating and the CRC-32, writing, each on a thread of its
 // own). The plain bytes are checked and dropped: writes through Wine are timed by bench/run.
-#include "archive/entry_copy.h"
+#include "engine/entry_copy.h"
 
 #include <unzip.h>
 

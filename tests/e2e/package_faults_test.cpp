@@ -17,7 +17,7 @@
 
 #include "package_fixture.h"
 
-#include "archive/entry_copy.h"
+#include "engine/entry_copy.h"
 
 #include "tests/runner/skip_reasons.h"
 

@@ -1,9 +1,9 @@
 #include "package_check.h"
 
-#include "archive/archive_file_read.h"
-#include "archive/entry_copy.h"
-#include "archive/package_directory.h"
-#include "archive/reader_functions.h"
+#include "zipformat/archive_file_read.h"
+#include "engine/entry_copy.h"
+#include "zipformat/package_directory.h"
+#include "zipformat/reader_functions.h"
 
 #include "framework/mbcs.h"
 

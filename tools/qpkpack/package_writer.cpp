@@ -1,7 +1,7 @@
 #include "package_writer.h"
 
-#include "archive/entry_names.h"
-#include "archive/path_functions.h"
+#include "names/entry_names.h"
+#include "names/path_functions.h"
 
 #include "framework/files.h"
 

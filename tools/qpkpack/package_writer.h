@@ -4,7 +4,7 @@
 // asked for.
 #include "progress_line.h"
 
-#include "archive/entry_names.h"
+#include "names/entry_names.h"
 #include "archive/zip_io.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
 // The extraction worker's start routine on a thread of its own, started the way the launcher starts it.
-#include "app/package_extraction.h"
+#include "app/extraction_progress.h"
 
 #include "archive/zip_io.h"
 #include "framework/unique_handle.h"

@@ -1,6 +1,6 @@
 // The hand-over of blocks between a copy's threads: in order, whole, and never a block the taking side
 // still reads given to the filling side.
-#include "archive/block_ring.h"
+#include "engine/block_ring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Entry names as Windows reads them: each name alone, and a package's names together as one tree.
-#include "archive/entry_names.h"
+#include "names/entry_names.h"
 
 #include "tests/runner/skip_reasons.h"
 

@@ -1,5 +1,5 @@
 // The parallel extraction loop over packages written by the test, run on a chosen number of threads.
-#include "app/package_extraction.h"
+#include "archive/package_extraction.h"
 
 #include "archive_test_support.h"
 #include "tests/support/scratch_folder.h"

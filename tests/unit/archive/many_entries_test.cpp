@@ -1,6 +1,6 @@
 // A package of many entries, made by Info-ZIP at build time, counted and extracted on two threads. A
 // native check (CTest) then compares every extracted file with the tree the package was made from.
-#include "app/package_extraction.h"
+#include "archive/package_extraction.h"
 #include "archive/zip_io_ex.h"
 
 #include <package_password.h>

@@ -1,6 +1,6 @@
 // The one walk of a package's directory: every record once, up to where the directory ends whatever its
 // count says, and the names refused before anything is written.
-#include "archive/package_directory.h"
+#include "zipformat/package_directory.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
 

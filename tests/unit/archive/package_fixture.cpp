@@ -3,7 +3,7 @@
 #include "tests/support/file_bytes.h"
 #include "zip_layout.h"
 
-#include "archive/path_functions.h"
+#include "names/path_functions.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
 #include "framework/mbcs.h"

@@ -1,5 +1,5 @@
-#include "archive/entry_extraction.h"
-#include "archive/path_functions.h"
+#include "engine/entry_extraction.h"
+#include "names/path_functions.h"
 
 #include "tests/runner/skip_reasons.h"
 #include "tests/support/file_bytes.h"

@@ -1,5 +1,5 @@
 // skZipIOEx reaches an entry by its number whichever entry its reader stood on before.
-#include "archive/package_directory.h"
+#include "zipformat/package_directory.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
 

@@ -1,5 +1,5 @@
 // Packages written by Info-ZIP and 7-Zip, read through skZipIO.
-#include "archive/package_directory.h"
+#include "zipformat/package_directory.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
 

@@ -1,4 +1,4 @@
-#include "archive/archive_file_read.h"
+#include "zipformat/archive_file_read.h"
 
 ArchiveRead FileArchiveRead(CFile& archive)
 {

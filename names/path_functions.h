@@ -3,8 +3,6 @@
 // every separator search steps over double-byte characters.
 #include "framework/cstring.h"
 
-#include <cstdint>
-
 // Creates every missing folder along an absolute path ("X:\..." or "\\..."), outermost first, up to its
 // last separator. A folder that another thread made in the meantime counts as made. False with the reason
 // in GetLastError when a folder could not be made.
@@ -24,7 +22,3 @@ CString GetCommonFolder(const CStringArray& paths);
 
 // Shortens `accumulated` to the folder it shares with `path`; an empty `accumulated` takes the path's folder.
 void NarrowCommonFolder(CString& accumulated, const char* path);
-
-// CRC-32 of a file's bytes into `crc`; 0, or -1 when the file could not be read whole, which it reports on
-// standard output. A file read whole is not reported: a package of many files would fill logs.
-int ComputeFileCrc(const char* path, std::uint32_t& crc);

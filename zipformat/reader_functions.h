@@ -1,15 +1,12 @@
 #pragma once
 // Reading a directory record's name as the archive classes all read it, from a minizip reader or from the
 // directory's bytes.
+#include "failure/extraction_failure.h"
 #include "framework/cstring.h"
 
 #include <unzip.h>
 
 #include <cstddef>
-
-// ReadCurrentRecord's status for a name flagged UTF-8 that is not valid UTF-8 or that the ANSI code page
-// cannot spell whole. Such an entry cannot be written under its own name.
-inline constexpr int kNameOutsideCodePage = -1000;
 
 // Reads the current central-directory record: its details and its name, converted from UTF-8 to the ANSI
 // code page when the record says it is UTF-8, with every "/" turned into "\". minizip's status, or

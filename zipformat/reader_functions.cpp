@@ -1,6 +1,6 @@
-#include "archive/reader_functions.h"
+#include "zipformat/reader_functions.h"
 
-#include "archive/entry_names.h"
+#include "names/entry_names.h"
 
 #include <cstring>
 

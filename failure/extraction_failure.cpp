@@ -1,6 +1,4 @@
-#include "archive/extraction_failure.h"
-
-#include "archive/reader_functions.h"
+#include "failure/extraction_failure.h"
 
 #include <windows.h>
 

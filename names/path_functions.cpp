@@ -1,12 +1,9 @@
-#include "archive/path_functions.h"
+#include "names/path_functions.h"
 
-#include "archive/block_crc.h"
 #include "framework/mbcs.h"
-#include "framework/unique_handle.h"
 
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -121,25 +118,4 @@ void NarrowCommonFolder(CString& accumulated, const char* path)
         i += length;
     }
     accumulated = accumulated.Left(cut);
-}
-
-int ComputeFileCrc(const char* path, std::uint32_t& crc)
-{
-    crc = 0;
-    const fw::UniqueStdFile file(std::fopen(path, "rb"));
-    if (!file)
-        return -1;
-    bool failed = false;
-    crc = BlockCrc([&](unsigned char* data, std::size_t size) -> std::size_t {
-        // What a failed read gave still counts; nothing is read after it.
-        if (failed)
-            return 0;
-        const std::size_t read = std::fread(data, 1, size, file.Get());
-        if (read < size && !std::feof(file.Get())) {
-            std::printf("error in reading %s\n", path);
-            failed = true;
-        }
-        return read;
-    });
-    return failed ? -1 : 0;
 }

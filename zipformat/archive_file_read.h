@@ -1,7 +1,7 @@
 #pragma once
 // An archive's bytes read from an open file. The zip library may read the same file between two reads: it
 // seeks before every read of its own, and so does this.
-#include "archive/archive_read.h"
+#include "zipformat/archive_read.h"
 
 #include "framework/files.h"
 

@@ -1,18 +1,13 @@
-#include "app/package_extraction.h"
+#include "archive/package_extraction.h"
 
-#include "archive/package_directory.h"
+#include "zipformat/package_directory.h"
 #include "archive/zip_io_ex.h"
-#include "framework/worker.h"
 
-#include <commctrl.h>
 #include <omp.h>
 
 #include <memory>
 
 namespace {
-
-// Often enough for the bar to follow the count smoothly; rare enough to leave both cores to the work.
-constexpr DWORD kRefreshMilliseconds = 15;
 
 bool IsStopped(const ExtractionJob& job)
 {
@@ -48,8 +43,10 @@ bool ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<sk
     }
 }
 
+} // namespace
+
 // Only the first failure is kept: later ones are often its consequences (a full disk, a cancelled run).
-void RecordFailure(ExtractionJob& job, int number, const ExtractionFailure& failure) noexcept
+void RecordJobFailure(ExtractionJob& job, int number, const ExtractionFailure& failure) noexcept
 {
     if (::InterlockedCompareExchange(&job.firstFailedNumber, number, -1) == -1) {
         job.firstFailure.step = failure.step;
@@ -64,8 +61,6 @@ void RecordFailure(ExtractionJob& job, int number, const ExtractionFailure& fail
     }
     ::InterlockedIncrement(&job.failed);
 }
-
-} // namespace
 
 int CheckPackageDirectory(const CString& packagePath, const CString& destination, ExtractionFailure& failure,
     std::shared_ptr<const PackageDirectory>* read)
@@ -96,7 +91,7 @@ void ExtractPackageEntries(ExtractionJob& job)
             if (IsStopped(job))
                 continue;
             if (number != job.alreadyWhole && !ExtractEntryNumber(job, number, reader, failure))
-                RecordFailure(job, number, failure);
+                RecordJobFailure(job, number, failure);
             ::InterlockedIncrement(&job.processed);
         }
         if (reader)
@@ -111,30 +106,4 @@ DWORD WINAPI ExtractionThreadProc(LPVOID parameter)
         return 0;
     ExtractPackageEntries(*job);
     ::ExitThread(0);
-}
-
-bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress)
-{
-    // Wakes for a message (Cancel works at once), for the worker's end, or to move the bar.
-    const auto moveBar = [&job, progress] {
-        if (progress)
-            ::SendMessageA(progress, PBM_SETPOS, static_cast<WPARAM>(job.processed), 0);
-    };
-    if (fw::WaitForThreadEnd(worker, INFINITE, { kRefreshMilliseconds, moveBar }) == fw::WaitEnd::Object)
-        return true;
-    // The worker may still write: no entry more is begun, and no one may rely on what it left.
-    RecordFailure(
-        job, job.total, { ExtractionStep::None, ErrorSource::Win32, static_cast<long>(::GetLastError()) });
-    return false;
-}
-
-ExtractionEnd FollowBehindProgress(HWND progressBar, HANDLE worker, ExtractionJob& job)
-{
-    if (progressBar) {
-        ::SendMessageA(progressBar, PBM_SETRANGE32, 0, job.total);
-        ::SendMessageA(progressBar, PBM_SETPOS, static_cast<WPARAM>(job.processed), 0);
-    }
-    if (worker && !FollowExtraction(worker, job, progressBar))
-        return ExtractionEnd::WorkerMayRun;
-    return job.failed == 0 && job.processed == job.total ? ExtractionEnd::Whole : ExtractionEnd::NotWhole;
 }

@@ -3,7 +3,7 @@
 // checked against the size and CRC-32 its directory record gives, by one decoder whichever way it runs.
 // One thread reads, decodes and writes in turn; a big entry runs as a pipeline of three threads (reading
 // and decrypting, zlib inflating with the CRC-32, writing), so that one entry keeps more than one core busy.
-#include "archive/archive_read.h"
+#include "zipformat/archive_read.h"
 
 #include <unzip.h>
 

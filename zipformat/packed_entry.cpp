@@ -1,4 +1,4 @@
-#include "archive/packed_entry.h"
+#include "zipformat/packed_entry.h"
 
 #include <algorithm>
 #include <cstring>

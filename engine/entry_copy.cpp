@@ -1,8 +1,8 @@
-#include "archive/entry_copy.h"
+#include "engine/entry_copy.h"
 
-#include "archive/block_ring.h"
-#include "archive/entry_decoder.h"
-#include "archive/packed_entry.h"
+#include "engine/block_ring.h"
+#include "zipformat/entry_decoder.h"
+#include "zipformat/packed_entry.h"
 
 #include <algorithm>
 #include <exception>

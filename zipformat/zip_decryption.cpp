@@ -1,4 +1,4 @@
-#include "archive/zip_decryption.h"
+#include "zipformat/zip_decryption.h"
 
 namespace {
 

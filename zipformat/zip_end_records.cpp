@@ -1,4 +1,4 @@
-#include "archive/zip_end_records.h"
+#include "zipformat/zip_end_records.h"
 
 #include <cstring>
 #include <vector>

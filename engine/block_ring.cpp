@@ -1,4 +1,4 @@
-#include "archive/block_ring.h"
+#include "engine/block_ring.h"
 
 BlockRing::BlockRing(std::size_t blocks, std::size_t blockSize)
     : blockSize_(blockSize)

@@ -1,4 +1,4 @@
-#include "archive/entry_decoder.h"
+#include "zipformat/entry_decoder.h"
 
 #include <algorithm>
 #include <climits>

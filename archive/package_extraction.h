@@ -1,7 +1,7 @@
 #pragma once
-// The whole package extracted: the job the launcher fills, the worker thread whose OpenMP threads share
-// out the entries, and the launcher's own thread keeping the progress dialog alive meanwhile.
-#include "archive/entry_extraction.h"
+// The whole package extracted: the job the launcher fills, and the worker thread whose OpenMP threads share
+// out the entries.
+#include "engine/entry_extraction.h"
 #include "framework/cstring.h"
 
 #include <windows.h>
@@ -59,23 +59,10 @@ int ExtractionThreadCount();
 // master; returns when every thread of it has finished.
 void ExtractPackageEntries(ExtractionJob& job);
 
+// Counts the entry `number` failed and, when it is the first, keeps why; from then on no entry more is
+// begun. A number past the last stands for the whole job (a worker that cannot be waited for).
+void RecordJobFailure(ExtractionJob& job, int number, const ExtractionFailure& failure) noexcept;
+
 // Start routine of the extraction worker thread; its parameter is the ExtractionJob. A null job returns 0
 // at once. Otherwise the job's entries are extracted and the thread ends with exit code 0.
 DWORD WINAPI ExtractionThreadProc(LPVOID job);
-
-// Dispatches this thread's messages (untranslated) as they arrive and sets the bar (may be null) to the
-// job's count at least every few milliseconds; true once the worker thread has ended. False when the
-// worker cannot be waited for: the job is then stopped and failed, and the worker may still be writing.
-bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress);
-
-enum class ExtractionEnd {
-    Whole,
-    NotWhole,
-    // The worker's end could not be seen: what it extracts must not be touched by this process.
-    WorkerMayRun,
-};
-
-// Sets the bar (skipped without a window) to the job's total and to the entries handled so far, then follows
-// the job, whose worker was started earlier, until that thread has ended (null: it was seen to end). Whole
-// when every entry reached the disk whole (never after a cancel that skipped entries).
-ExtractionEnd FollowBehindProgress(HWND progressBar, HANDLE worker, ExtractionJob& job);

@@ -1,6 +1,6 @@
-#include "archive/entry_names.h"
+#include "names/entry_names.h"
 
-#include "archive/bulk_memory.h"
+#include "names/bulk_memory.h"
 
 #include <windows.h>
 

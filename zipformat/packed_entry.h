@@ -2,8 +2,8 @@
 // The packed bytes of a reader's current entry, read from the archive's bytes and decrypted, for the
 // decoder. The zip library opens the entry, checking its local header as its own read does, and says
 // where the data start; the bytes themselves are read here, without the zip library's copy and CRC-32.
-#include "archive/archive_read.h"
-#include "archive/zip_decryption.h"
+#include "zipformat/archive_read.h"
+#include "zipformat/zip_decryption.h"
 
 #include <unzip.h>
 

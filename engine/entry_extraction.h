@@ -1,8 +1,8 @@
 #pragma once
 // One entry of a package written to disk: the routine both skZipIO and skZipIOEx extract with.
-#include "archive/entry_copy.h"
-#include "archive/entry_names.h"
-#include "archive/extraction_failure.h"
+#include "engine/entry_copy.h"
+#include "names/entry_names.h"
+#include "failure/extraction_failure.h"
 #include "framework/cstring.h"
 #include "framework/files.h"
 

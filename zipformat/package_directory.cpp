@@ -1,6 +1,6 @@
-#include "archive/package_directory.h"
+#include "zipformat/package_directory.h"
 
-#include "archive/reader_functions.h"
+#include "zipformat/reader_functions.h"
 
 #include <algorithm>
 #include <cstdint>

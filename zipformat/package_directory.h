@@ -3,10 +3,10 @@
 // every record once, in order, up to where the directory ends whatever its entry count says, and every name
 // checked as Windows will read it, alone and beside the others. Both archive classes, the launcher and the
 // producer's checks all take it; the zip library then goes straight to each record by its position.
-#include "archive/bulk_memory.h"
-#include "archive/extraction_failure.h"
-#include "archive/entry_names.h"
-#include "archive/zip_end_records.h"
+#include "names/bulk_memory.h"
+#include "failure/extraction_failure.h"
+#include "names/entry_names.h"
+#include "zipformat/zip_end_records.h"
 
 #include "framework/cstring.h"
 #include "framework/files.h"

@@ -52,7 +52,13 @@ struct ExtractionFailure {
 // A short English phrase for the step, for the failure log.
 const char* ExtractionStepText(ExtractionStep step);
 
-// The zip library's (or zlib's) name for one of its status codes; "unknown" for others.
+// The status a record's name reader gives, beside the zip library's, for a name flagged UTF-8 that is not
+// valid UTF-8 or that the ANSI code page cannot spell whole. Such an entry cannot be written under its own
+// name.
+inline constexpr int kNameOutsideCodePage = -1000;
+
+// The zip library's (or zlib's) name for one of its status codes, or kNameOutsideCodePage's; "unknown" for
+// others.
 const char* ZipErrorText(long code);
 
 // Records why `failure`'s step failed, keeping its entry; always false, for the step to return.

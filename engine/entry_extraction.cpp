@@ -1,8 +1,8 @@
-#include "archive/entry_extraction.h"
+#include "engine/entry_extraction.h"
 
-#include "archive/archive_file_read.h"
-#include "archive/path_functions.h"
-#include "archive/reader_functions.h"
+#include "zipformat/archive_file_read.h"
+#include "names/path_functions.h"
+#include "zipformat/reader_functions.h"
 #include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
