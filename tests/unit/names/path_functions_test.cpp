@@ -1,4 +1,3 @@
-#include "engine/entry_extraction.h"
 #include "names/path_functions.h"
 
 #include "tests/runner/skip_reasons.h"
