@@ -2,6 +2,7 @@
 
 #include "engine/entry_extraction.h"
 #include "zipformat/package_directory.h"
+#include "zipformat/package_reader.h"
 #include "zipformat/reader_functions.h"
 
 #include "framework/cstring.h"
@@ -10,10 +11,7 @@
 #include <unzip.h>
 
 struct skZipIOExState {
-    unzFile reader = nullptr;
-    // The package again, opened once: the entries' packed bytes are read here.
-    CFile package;
-    CString packagePath;
+    PackageReader package;
     CString password;
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
     const volatile LONG* stop = nullptr;
@@ -24,7 +22,7 @@ struct skZipIOExState {
     const RecordPositions& Positions()
     {
         if (!positions) {
-            const PackageDirectory directory = ReadPackageDirectory(packagePath);
+            const PackageDirectory directory = ReadPackageDirectory(package.File());
             counted = directory.CountedRecords();
             positions = std::make_shared<const RecordPositions>(directory.Positions());
         }
@@ -55,35 +53,21 @@ void skZipIOEx::SetRecordPositions(std::shared_ptr<const RecordPositions> positi
     state_->counted = state_->positions ? static_cast<int>(state_->positions->size()) : 0;
 }
 
-bool skZipIOEx::Open(const char* packagePath)
-{
-    Close();
-    state_->reader = unzOpen64(packagePath);
-    state_->packagePath = packagePath;
-    if (state_->reader && !state_->package.Open(packagePath, CFile::modeRead))
-        Close();
-    return state_->reader != nullptr;
-}
+bool skZipIOEx::Open(const char* packagePath) { return state_->package.Open(packagePath); }
 
 int skZipIOEx::GetEntryCount()
 {
-    if (!state_->reader)
+    if (!state_->package.IsOpen())
         return 0;
     state_->Positions();
     return state_->counted;
 }
 
-void skZipIOEx::Close()
-{
-    if (state_->reader)
-        unzClose(state_->reader);
-    state_->reader = nullptr;
-    state_->package.Close();
-}
+void skZipIOEx::Close() { state_->package.Close(); }
 
 bool skZipIOEx::ExtractIndex(int index, const char* folder)
 {
-    unzFile reader = state_->reader;
+    unzFile reader = state_->package.Reader();
     state_->failure.entry.Empty();
     if (index < 0 || !reader)
         return Fail(state_->failure, ExtractionStep::OpenPackage);
@@ -101,12 +85,13 @@ bool skZipIOEx::ExtractCurrent(const char* folder)
     unz_file_info64 info {};
     CString name;
     state_->failure.entry.Empty();
-    if (!state_->reader)
+    unzFile reader = state_->package.Reader();
+    if (!reader)
         return Fail(state_->failure, ExtractionStep::OpenPackage);
-    const int recordStatus = ReadCurrentRecord(state_->reader, info, name);
+    const int recordStatus = ReadCurrentRecord(reader, info, name);
     if (recordStatus != UNZ_OK)
         return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, recordStatus);
-    return ExtractReaderEntry(state_->reader, state_->package, state_->password, info, name, folder,
+    return ExtractReaderEntry(reader, state_->package.File(), state_->password, info, name, folder,
         EntryFileMode::CreateNew, state_->failure, state_->pipelinedFrom, state_->stop);
 }
 

@@ -1,4 +1,4 @@
-#include "zipformat/archive_file_read.h"
+#include "zipformat/package_reader.h"
 #include "engine/entry_copy.h"
 #include "engine/entry_extraction.h"
 #include "zipformat/package_directory.h"
@@ -16,17 +16,12 @@ const PackageDirectory& Directory(skZipIOState& state)
 {
     if (!state.directory) {
         PackageDirectory directory;
-        if (state.reader && !state.archivePath.IsEmpty())
-            directory = ReadPackageDirectory(state.archivePath);
-        else if (state.reader && state.stream)
-            directory = ReadPackageDirectory(*state.stream);
+        if (state.package.IsOpen())
+            directory = ReadPackageDirectory(state.package.File());
         state.directory = std::make_shared<const PackageDirectory>(std::move(directory));
     }
     return *state.directory;
 }
-
-// The file the reader reads: the caller's stream, or the one opened on the archive's path.
-CFile& ArchiveFile(skZipIOState& state) { return state.stream ? *state.stream : state.archiveFile; }
 
 } // namespace
 
@@ -52,29 +47,19 @@ bool skZipIO::OpenUnzipStream(CFile* archive)
 {
     CloseUnzip();
     state_->stream = archive;
-    state_->archivePath.Empty();
-    state_->reader = unzOpen2_64(nullptr, &state_->fileOperations);
-    return state_->reader != nullptr;
+    return state_->package.OpenStream(state_->fileOperations, *archive);
 }
 
 bool skZipIO::OpenUnzip(const char* archivePath)
 {
     CloseUnzip();
-    state_->archivePath = archivePath;
-    state_->reader = unzOpen64(archivePath);
-    // The entries' packed bytes are read beside the zip library, through a file opened once.
-    if (state_->reader && !state_->archiveFile.Open(archivePath, CFile::modeRead))
-        CloseUnzip();
-    return state_->reader != nullptr;
+    return state_->package.Open(archivePath);
 }
 
 void skZipIO::CloseUnzip()
 {
-    if (state_->reader)
-        unzClose(state_->reader);
-    state_->reader = nullptr;
+    state_->package.Close();
     state_->stream = nullptr;
-    state_->archiveFile.Close();
     state_->directory.reset();
 }
 
@@ -99,19 +84,21 @@ bool skZipIO::GetEntryNames(CStringArray& names)
 
 bool skZipIO::GoToFirstEntry()
 {
-    return state_->reader && unzGoToFirstFile(state_->reader) == UNZ_OK && ReadCurrentInfo();
+    return state_->package.Reader() && unzGoToFirstFile(state_->package.Reader()) == UNZ_OK
+        && ReadCurrentInfo();
 }
 
 bool skZipIO::GoToNextEntry()
 {
-    return state_->reader && unzGoToNextFile(state_->reader) != UNZ_END_OF_LIST_OF_FILE && ReadCurrentInfo();
+    return state_->package.Reader() && unzGoToNextFile(state_->package.Reader()) != UNZ_END_OF_LIST_OF_FILE
+        && ReadCurrentInfo();
 }
 
 bool skZipIO::ReadCurrentInfo()
 {
     unz_file_info64 info {};
     CString name;
-    if (!state_->reader || ReadCurrentRecord(state_->reader, info, name) != UNZ_OK)
+    if (!state_->package.Reader() || ReadCurrentRecord(state_->package.Reader(), info, name) != UNZ_OK)
         return false;
     state_->currentInfo = info;
     state_->currentName = name;
@@ -131,7 +118,7 @@ bool FindEntry(skZipIOState& state, const char* name)
     if (number < 0)
         return false;
     const DirectoryRecord& record = directory.records[static_cast<std::size_t>(number)];
-    if (unzGoToFilePos64(state.reader, &record.position) != UNZ_OK)
+    if (unzGoToFilePos64(state.package.Reader(), &record.position) != UNZ_OK)
         return false;
     state.currentInfo = record.info;
     state.currentName = record.name;
@@ -159,7 +146,7 @@ bool skZipIO::ExtractAllEntries(const char* folder)
     if (directory.FirstProblem(failure))
         return false;
     for (const DirectoryRecord& record : directory.records) {
-        if (unzGoToFilePos64(state_->reader, &record.position) != UNZ_OK)
+        if (unzGoToFilePos64(state_->package.Reader(), &record.position) != UNZ_OK)
             return false;
         state_->currentInfo = record.info;
         state_->currentName = record.name;
@@ -179,8 +166,8 @@ bool skZipIO::ExtractCurrentToStream(CFile* target)
             return false;
         }
     };
-    const EntryCopy copy = CopyCurrentEntry(
-        state_->reader, FileArchiveRead(ArchiveFile(*state_)), state_->password, state_->currentInfo, write);
+    const EntryCopy copy = CopyCurrentEntry(state_->package.Reader(), FileArchiveRead(state_->package.File()),
+        state_->password, state_->currentInfo, write);
     // A CRC mismatch means the bytes written are not the entry's: the file stays, the result says so.
     return copy == EntryCopy::Complete;
 }
@@ -189,9 +176,9 @@ bool skZipIO::ExtractCurrent(const char* folder)
 {
     // Written as the package extraction writes, with the entry's time stamped on the file.
     ExtractionFailure failure;
-    return state_->reader
-        && ExtractReaderEntry(state_->reader, ArchiveFile(*state_), state_->password, state_->currentInfo,
-            state_->currentName, folder, EntryFileMode::ReplaceWithEntryTime, failure);
+    return state_->package.Reader()
+        && ExtractReaderEntry(state_->package.Reader(), state_->package.File(), state_->password,
+            state_->currentInfo, state_->currentName, folder, EntryFileMode::ReplaceWithEntryTime, failure);
 }
 
 void skZipIO::ApplyEntryTime(CFile* file)

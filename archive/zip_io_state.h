@@ -1,6 +1,7 @@
 #pragma once
 // The private state behind skZipIO. Shared by its read side, write side and file-operation table.
 #include "zipformat/package_directory.h"
+#include "zipformat/package_reader.h"
 #include "archive/zip_io.h"
 
 #include "framework/cstring.h"
@@ -18,9 +19,7 @@ struct skZipIOState {
     CFile* stream = nullptr;
     std::unique_ptr<CFile> ownedStream; // set when the table opened the stream itself
     CString currentName;
-    unzFile reader = nullptr;
-    CString archivePath; // of a reader opened by path; empty for a stream
-    CFile archiveFile; // of a reader opened by path, opened once: its entries' packed bytes are read here
+    PackageReader package; // the read side's, by path or on the stream
     std::shared_ptr<const PackageDirectory> directory; // of the open reader, once read or given
     unz_file_info64 currentInfo {};
     zipFile writer = nullptr;

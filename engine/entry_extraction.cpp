@@ -1,6 +1,6 @@
 #include "engine/entry_extraction.h"
 
-#include "zipformat/archive_file_read.h"
+#include "zipformat/package_reader.h"
 #include "names/path_functions.h"
 #include "zipformat/reader_functions.h"
 #include "framework/mbcs.h"

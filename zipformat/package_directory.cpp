@@ -1,5 +1,7 @@
 #include "zipformat/package_directory.h"
 
+#include "zipformat/package_reader.h"
+
 #include "zipformat/reader_functions.h"
 
 #include <algorithm>
@@ -192,11 +194,10 @@ PackageDirectory ReadPackageDirectory(CFile& archive, const char* destination)
 
 PackageDirectory ReadPackageDirectory(const char* path, const char* destination)
 {
-    const UniqueZipReader reader(unzOpen64(path));
-    CFile archive;
-    if (!reader || !archive.Open(path, CFile::modeRead))
+    PackageReader package;
+    if (!package.Open(path))
         return {};
-    return ReadPackageDirectory(archive, destination);
+    return ReadPackageDirectory(package.File(), destination);
 }
 
 int PackageDirectory::CountedRecords() const

@@ -10,20 +10,12 @@
 
 #include "framework/cstring.h"
 #include "framework/files.h"
-#include "framework/unique_handle.h"
 
 #include <unzip.h>
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-struct ZipReaderTraits {
-    using Type = unzFile;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type reader) { unzClose(reader); }
-};
-using UniqueZipReader = fw::UniqueHandle<ZipReaderTraits>;
 
 struct DirectoryRecord {
     // "\" separators, in the ANSI code page; empty when `status` is kNameOutsideCodePage. Held by the

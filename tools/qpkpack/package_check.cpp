@@ -1,6 +1,6 @@
 #include "package_check.h"
 
-#include "zipformat/archive_file_read.h"
+#include "zipformat/package_reader.h"
 #include "engine/entry_copy.h"
 #include "zipformat/package_directory.h"
 #include "zipformat/reader_functions.h"
@@ -93,13 +93,11 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
 {
     PackageReport report;
     const PackageDirectory directory = ReadPackageDirectory(path);
-    const UniqueZipReader reader(depth == ReadDepth::Data ? unzOpen64(path) : nullptr);
-    // The entries' packed bytes are read beside the reader; a package that cannot be opened so reads as
-    // one whose data cannot be read.
-    CFile package;
+    // A package that cannot be opened for its data reads as one whose data cannot be read.
+    PackageReader package;
     if (depth == ReadDepth::Data)
-        package.Open(path, CFile::modeRead);
-    const ArchiveRead packageRead = FileArchiveRead(package);
+        package.Open(path);
+    const ArchiveRead packageRead = FileArchiveRead(package.File());
     for (const DirectoryRecord& record : directory.records) {
         EntryReport entry;
         entry.name = record.name;
@@ -110,7 +108,7 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
         entry.crc = static_cast<std::uint32_t>(record.info.crc);
         entry.problem = NameRefusal(directory, record);
         if (entry.problem.IsEmpty() && depth == ReadDepth::Data)
-            entry.problem = DataProblem(reader.Get(), packageRead, record, password);
+            entry.problem = DataProblem(package.Reader(), packageRead, record, password);
         report.entries.push_back(entry);
         onEntry(entry);
     }
