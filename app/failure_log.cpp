@@ -14,26 +14,12 @@ namespace {
 constexpr wchar_t kLogFolderName[] = L"OFViewOpen";
 constexpr wchar_t kLogFileName[] = L"failure.log";
 
-std::string Utf8FromWide(const wchar_t* text, int length)
-{
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0)
-        return {};
-    std::string converted(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, length, &converted[0], size, nullptr, nullptr);
-    return converted;
-}
-
-std::string Utf8FromAnsi(const char* text)
-{
-    const std::wstring wide = fw::WideFromAnsi(text);
-    return Utf8FromWide(wide.c_str(), static_cast<int>(wide.size()));
-}
+std::string Utf8FromAnsi(const char* text) { return fw::Utf8FromWide(fw::WideFromAnsi(text)); }
 
 std::string SystemErrorText(long code)
 {
     const std::wstring text = fw::SystemErrorText(static_cast<DWORD>(code));
-    return text.empty() ? "no text" : Utf8FromWide(text.c_str(), static_cast<int>(text.size()));
+    return text.empty() ? "no text" : fw::Utf8FromWide(text);
 }
 
 std::string ErrorLine(const ExtractionFailure& failure)
@@ -83,7 +69,7 @@ std::wstring FailureLogPath()
     wchar_t folder[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
         return {};
-    return std::wstring(folder) + L"\\" + kLogFolderName + L"\\" + kLogFileName;
+    return fw::JoinPath(fw::JoinPath(folder, kLogFolderName), kLogFileName);
 }
 
 void WriteFailureLog(const ExtractionFailure& failure)

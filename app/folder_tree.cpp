@@ -106,7 +106,7 @@ private:
             // A batch is deleted between two listings, never during one.
             if (m_entries.size() >= kBatchEntries || m_open >= kOpenFolders)
                 DeleteBatch();
-            const std::wstring path = m_folders[index].path + L"\\" + name;
+            const std::wstring path = fw::JoinPath(m_folders[index].path, name);
             DWORD error = 0;
             std::optional<ProvenFolder> folder = ProvenFolder::In(
                 m_folders[index].folder, name, FolderUse::Delete, error, m_deletion.m_query);
@@ -149,7 +149,7 @@ private:
         for (int i = 0; i < count; ++i)
             if (errors[i])
                 Stays(m_entries[i].folder,
-                    m_folders[m_entries[i].folder].path + L"\\" + (m_names.data() + m_entries[i].nameAt),
+                    fw::JoinPath(m_folders[m_entries[i].folder].path, m_names.data() + m_entries[i].nameAt),
                     errors[i]);
         m_entries.clear();
         m_names.clear();

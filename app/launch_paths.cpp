@@ -14,13 +14,6 @@ constexpr int kMaxNameTries = 100;
 
 } // namespace
 
-void AppendSeparator(CString& path)
-{
-    if (path.IsEmpty() || path.ReverseFind('\\') == path.GetLength() - 1)
-        return;
-    path += '\\';
-}
-
 CString FolderOfModule(const CString& modulePath)
 {
     const int separator = modulePath.ReverseFind('\\');

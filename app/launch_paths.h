@@ -9,9 +9,6 @@
 #include <cstdint>
 #include <optional>
 
-// Adds a backslash unless path is empty or already ends in one ("/" is not taken for one).
-void AppendSeparator(CString& path);
-
 // The folder of the file at modulePath, with a trailing backslash, if that folder exists; else empty.
 CString FolderOfModule(const CString& modulePath);
 

@@ -173,9 +173,7 @@ bool LaunchSequence::LocatePackage()
         ReportFailure(IDS_PACKAGE_MISSING, { ExtractionStep::FindLauncherFolder });
         return false;
     }
-    m_packagePath = *folder;
-    AppendSeparator(m_packagePath);
-    m_packagePath += kPackageFileName;
+    m_packagePath = fw::JoinPath(*folder, kPackageFileName);
     if (!::PathFileExistsA(m_packagePath) || ::PathIsDirectoryA(m_packagePath)) {
         ReportFailure(IDS_PACKAGE_MISSING, { ExtractionStep::FindPackage });
         return false;
@@ -212,9 +210,7 @@ bool LaunchSequence::ProposeExtractionFolder()
         return false;
     }
     m_temporaryFolder = *spelling;
-    m_extractionFolder = m_temporaryFolder;
-    AppendSeparator(m_extractionFolder);
-    m_extractionFolder += kExtractionFolderName;
+    m_extractionFolder = fw::JoinPath(m_temporaryFolder, kExtractionFolderName);
     return true;
 }
 
@@ -232,8 +228,7 @@ bool LaunchSequence::ConfirmExtractionFolder()
     // Remembered before anything is extracted there, so that a later run finds what a crash left.
     RememberChosenFolder(chosen);
     // The chosen folder may hold files of the user's: the extraction gets a folder of its own in it.
-    AppendSeparator(chosen);
-    m_extractionFolder = chosen + kChosenExtractionFolderName;
+    m_extractionFolder = fw::JoinPath(chosen, kChosenExtractionFolderName);
     return true;
 }
 
@@ -260,7 +255,7 @@ bool LaunchSequence::PrepareExtractionFolder()
     // Without its marker the folder is still this run's; only a later run could not reclaim it.
     m_marker.Create(m_extractionFolder);
     m_destination = m_extractionFolder;
-    AppendSeparator(m_destination);
+    fw::AppendSeparator(m_destination);
     // The whole directory is checked before anything is written; meanwhile this thread makes the progress
     // dialog and runs the checks, and the extraction follows the walk without waiting for them.
     m_extraction.emplace(

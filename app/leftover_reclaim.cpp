@@ -72,7 +72,7 @@ bool ReclaimIn(
             continue;
         const bool ended = IsEndedRunFolder(*folder);
         folder->Close();
-        if (!ended || !DeleteRunFolder(deletion, parent, name, path + L"\\" + name))
+        if (!ended || !DeleteRunFolder(deletion, parent, name, fw::JoinPath(path, name)))
             runFolderStays = true;
     }
     return runFolderStays;

@@ -12,11 +12,7 @@
 
 namespace {
 
-CString MarkerIn(CString folder)
-{
-    AppendSeparator(folder);
-    return folder + kRunMarkerName;
-}
+CString MarkerIn(const CString& folder) { return fw::JoinPath(folder, kRunMarkerName); }
 
 const std::wstring& MarkerName()
 {

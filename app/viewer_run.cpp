@@ -1,6 +1,7 @@
 #include "app/viewer_run.h"
 
 #include "app/launch_names.h"
+#include "framework/mbcs.h"
 #include "framework/message_pump.h"
 #include "framework/unique_handle.h"
 
@@ -52,10 +53,9 @@ void EndViewerAtSessionEnd(HANDLE process)
 
 CString ViewerPath(const CString& extractionFolder, bool useWin32Viewer)
 {
-    CString path = extractionFolder;
-    if (useWin32Viewer)
-        path += CString("\\") + kWin32ViewerFolderName;
-    return path + "\\" + kViewerFileName;
+    const CString folder
+        = useWin32Viewer ? fw::JoinPath(extractionFolder, kWin32ViewerFolderName) : extractionFolder;
+    return fw::JoinPath(folder, kViewerFileName);
 }
 
 ViewerEnd RunViewer(const CString& extractionFolder, bool useWin32Viewer, ExtractionFailure& failure,

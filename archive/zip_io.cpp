@@ -38,12 +38,7 @@ std::uint32_t skZipIO::GetCurrentSize(bool compressed)
     return static_cast<std::uint32_t>(compressed ? info.compressed_size : info.uncompressed_size);
 }
 
-bool skZipIO::EndsWithSeparator(const char* text)
-{
-    constexpr int kMaxWalk = 8192;
-    const int length = static_cast<int>(strnlen(text, kMaxWalk));
-    return fw::mbcs::EndsWith(text, length, '\\');
-}
+bool skZipIO::EndsWithSeparator(const char* text) { return fw::EndsWithSeparator(text); }
 
 bool skZipIO::IsExcludedName(const char* name) { return std::strspn(name, ".") == std::strlen(name); }
 

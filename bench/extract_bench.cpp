@@ -2,11 +2,11 @@
 // starts ExtractionThreadProc on a worker thread, and until the worker ends dispatches messages and moves
 // a progress bar to the job's count (FollowExtraction; with --busy-poll, a loop that never waits, for
 // comparison). Prints the entries, the wall time and the main thread's share of one core meanwhile.
-#include "app/launch_paths.h"
 #include "app/extraction_progress.h"
 #include "zipformat/package_directory.h"
 #include "bench/bench_clock.h"
 #include "framework/cstring.h"
+#include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
 #include <package_password.h>
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     }
     const char* package = argv[argc - 2];
     CString destination(argv[argc - 1]);
-    AppendSeparator(destination);
+    fw::AppendSeparator(destination);
 
     const INITCOMMONCONTROLSEX controls { sizeof controls, ICC_PROGRESS_CLASS };
     ::InitCommonControlsEx(&controls);

@@ -101,7 +101,7 @@ bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password, co
         return Fail(failure, ExtractionStep::CheckName, ErrorSource::Name, static_cast<long>(problem));
     const CString outputPath = CString(folder) + name;
     const bool foldersMade = CreatePathFolders(outputPath);
-    if (fw::mbcs::EndsWith(name, name.GetLength(), '\\'))
+    if (fw::EndsWithSeparator(name))
         return foldersMade
             || Fail(failure, ExtractionStep::MakeFolders, ErrorSource::Win32, ::GetLastError());
     try {

@@ -57,6 +57,34 @@ void MakeLower(char* s, int length)
 } // namespace fw::mbcs
 
 namespace fw {
+
+bool EndsWithSeparator(const char* text)
+{
+    return mbcs::EndsWith(text, static_cast<int>(strnlen(text, mbcs::kMaxWalk)), '\\');
+}
+
+void AppendSeparator(CString& path)
+{
+    if (!path.IsEmpty() && !EndsWithSeparator(path))
+        path += '\\';
+}
+
+CString JoinPath(CString folder, const char* name)
+{
+    AppendSeparator(folder);
+    return folder + name;
+}
+
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
+{
+    if (folder.empty() || folder.back() == L'\\')
+        return folder + name;
+    return folder + L'\\' + name;
+}
+
+} // namespace fw
+
+namespace fw {
 namespace {
 
 bool Fits(const AnsiConversion& spelling)
@@ -80,15 +108,42 @@ std::optional<AnsiConversion> ShortForm(const std::wstring& path)
 
 } // namespace
 
-std::wstring WideFromAnsi(const char* text)
+namespace {
+
+// text (zero-terminated) in UTF-16; nothing when the conversion fails.
+std::optional<std::wstring> ToWide(UINT codePage, DWORD flags, const char* text)
 {
-    const int size = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (size <= 1)
-        return {};
+    const int size = ::MultiByteToWideChar(codePage, flags, text, -1, nullptr, 0);
+    if (size <= 0)
+        return std::nullopt;
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    ::MultiByteToWideChar(codePage, flags, text, -1, &wide[0], size);
     wide.resize(static_cast<std::size_t>(size - 1));
     return wide;
+}
+
+} // namespace
+
+std::wstring WideFromAnsi(const char* text, UnmappedBytes unmapped)
+{
+    const DWORD flags = unmapped == UnmappedBytes::Refused ? MB_ERR_INVALID_CHARS : 0;
+    return ToWide(CP_ACP, flags, text).value_or(std::wstring());
+}
+
+std::optional<std::wstring> WideFromUtf8(const char* text)
+{
+    return ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, text);
+}
+
+std::string Utf8FromWide(const std::wstring& text)
+{
+    const int length = static_cast<int>(text.size());
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return {};
+    std::string converted(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, &converted[0], size, nullptr, nullptr);
+    return converted;
 }
 
 AnsiConversion ToAnsi(const std::wstring& path)

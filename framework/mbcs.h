@@ -12,6 +12,9 @@
 // search for a separator and every case change steps over whole characters.
 namespace fw::mbcs {
 
+// Walks of narrow text stop after this many positions, as a guard against unterminated or absurd input.
+inline constexpr int kMaxWalk = 8192;
+
 // Byte length of the character that starts at s (1 or 2; 1 at the terminating NUL).
 std::size_t CharLength(const char* s);
 
@@ -33,6 +36,23 @@ void MakeLower(char* s, int length);
 
 } // namespace fw::mbcs
 
+// Narrow paths, whose separator is "\" ("/" is not taken for one).
+namespace fw {
+
+// True when the last character of text (walked at most mbcs::kMaxWalk positions) is "\".
+bool EndsWithSeparator(const char* text);
+
+// Adds "\" unless path is empty or already ends with one.
+void AppendSeparator(CString& path);
+
+// name in folder: the two with one "\" between them.
+CString JoinPath(CString folder, const char* name);
+
+// The same for wide paths.
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
+
+} // namespace fw
+
 // Paths the system gives in UTF-16, handed to narrow code in a spelling the ANSI code page carries. A
 // folder named in another script ("点群データ" under code page 1252, "Müller" under 932) would otherwise
 // reach the narrow calls with '?' in place of every character the code page lacks.
@@ -47,8 +67,17 @@ struct AnsiConversion {
 // path in the ANSI code page; lossy when a character had to be replaced, best fits included ("ü" as "u").
 AnsiConversion ToAnsi(const std::wstring& path);
 
-// ANSI text in UTF-16; empty for empty text.
-std::wstring WideFromAnsi(const char* text);
+// How WideFromAnsi takes bytes that stand for no character of the code page.
+enum class UnmappedBytes { Replaced, Refused };
+
+// ANSI text in UTF-16; empty for empty text, and for text with unmapped bytes when they are refused.
+std::wstring WideFromAnsi(const char* text, UnmappedBytes unmapped = UnmappedBytes::Replaced);
+
+// UTF-8 text in UTF-16; nothing when it is not valid UTF-8.
+std::optional<std::wstring> WideFromUtf8(const char* text);
+
+// UTF-16 text in UTF-8.
+std::string Utf8FromWide(const std::wstring& text);
 
 // The spelling narrow code gets: the path itself when the code page carries it, else its short (8.3)
 // form, which needs none of the missing characters; nothing when neither converts without loss (short

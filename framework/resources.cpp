@@ -1,5 +1,7 @@
 #include "framework/resources.h"
 
+#include "framework/mbcs.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -12,16 +14,6 @@ HINSTANCE g_resource = nullptr;
 
 // Entries of a string block: sixteen counted UTF-16 strings, each a length word and that many characters.
 constexpr UINT kStringsPerBlock = 16;
-
-CString ToThreadCodePage(const wchar_t* text, int length)
-{
-    const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0)
-        return CString();
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, &narrow[0], size, nullptr, nullptr);
-    return CString(std::move(narrow));
-}
 
 std::wstring WithoutExtension(const std::wstring& path)
 {
@@ -111,7 +103,9 @@ std::wstring LoadResourceWideString(HMODULE module, UINT id)
 CString LoadResourceString(HMODULE module, UINT id)
 {
     const std::wstring text = LoadResourceWideString(module, id);
-    return ToThreadCodePage(text.c_str(), static_cast<int>(text.size()));
+    // In the code page the narrow window calls read it in: a thread locale apart from the system's would
+    // otherwise give bytes they show as other characters.
+    return fw::ToAnsi(text).text;
 }
 
 CString LoadResourceString(UINT id) { return LoadResourceString(AfxGetResourceHandle(), id); }

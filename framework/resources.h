@@ -22,7 +22,7 @@ void SetInstanceHandle(HINSTANCE instance);
 
 } // namespace fw
 
-// Messages of the string tables, as narrow text in the thread's ANSI code page.
+// Messages of the string tables, as narrow text in the ANSI code page.
 
 // The text of string resource `id` in `module`, in the variant the platform's resource lookup picks for
 // the thread's user-interface language; empty if the module holds no such text.

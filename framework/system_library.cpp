@@ -1,5 +1,7 @@
 #include "framework/system_library.h"
 
+#include "framework/mbcs.h"
+
 #include <windows.h>
 
 #include <string>
@@ -13,7 +15,7 @@ std::string InSystemFolder(const char* fileName)
     const UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return std::string();
-    return std::string(folder, length) + "\\" + fileName;
+    return JoinPath(CString(folder, static_cast<int>(length)), fileName).GetString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "names/entry_names.h"
 
 #include "names/bulk_memory.h"
+#include "framework/mbcs.h"
 
 #include <windows.h>
 
@@ -17,13 +18,7 @@ constexpr int kFolderPathLimit = MAX_PATH - 12;
 
 // The name in UTF-16, where no character can hide in a trail byte; empty when the code page has no
 // characters for its bytes.
-std::wstring WideName(const char* name)
-{
-    wchar_t wide[kEntryNameBufferSize];
-    const int length
-        = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, -1, wide, kEntryNameBufferSize);
-    return length > 1 ? std::wstring(wide, static_cast<std::size_t>(length - 1)) : std::wstring();
-}
+std::wstring WideName(const char* name) { return fw::WideFromAnsi(name, fw::UnmappedBytes::Refused); }
 
 bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
@@ -139,9 +134,9 @@ NameProblem CheckEntryName(const char* name, unsigned long storedLength)
 
 NameProblem CheckEntryPath(const char* folder, const char* name)
 {
-    const int folderLength = ::MultiByteToWideChar(CP_ACP, 0, folder, -1, nullptr, 0) - 1;
+    const int folderLength = static_cast<int>(fw::WideFromAnsi(folder).size());
     const std::wstring wide = WideName(name);
-    if (folderLength < 0 || wide.empty())
+    if (wide.empty())
         return NameProblem::PathTooLong;
     // Each folder's path is measured without its separator, as the calls that make it take it.
     for (std::size_t end = wide.find(L'\\'); end != std::wstring::npos; end = wide.find(L'\\', end + 1))

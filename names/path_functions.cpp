@@ -9,8 +9,7 @@
 
 namespace {
 
-// Walks stop after this many positions, as a guard against unterminated or absurd input.
-constexpr int kMaxWalk = 8192;
+using fw::mbcs::kMaxWalk;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 

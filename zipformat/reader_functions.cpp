@@ -1,6 +1,7 @@
 #include "zipformat/reader_functions.h"
 
 #include "names/entry_names.h"
+#include "framework/mbcs.h"
 
 #include <cstring>
 
@@ -15,15 +16,14 @@ constexpr uLong kUtf8NameFlag = 1u << 11;
 // whole: a name written with "?" in place of a character would be another file's name.
 bool Utf8ToAnsi(const char* utf8, char (&ansi)[kEntryNameBufferSize])
 {
-    wchar_t wide[kEntryNameBufferSize];
-    const int wideLength
-        = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide, kEntryNameBufferSize);
-    if (wideLength == 0)
+    const std::optional<std::wstring> wide = fw::WideFromUtf8(utf8);
+    if (!wide)
         return false;
-    BOOL usedDefault = FALSE;
-    const int length = ::WideCharToMultiByte(
-        CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, ansi, kEntryNameBufferSize, nullptr, &usedDefault);
-    return length != 0 && !usedDefault;
+    const fw::AnsiConversion converted = fw::ToAnsi(*wide);
+    if (!converted.lossless || converted.text.GetLength() >= kEntryNameBufferSize)
+        return false;
+    std::memcpy(ansi, converted.text.GetString(), static_cast<std::size_t>(converted.text.GetLength()) + 1);
+    return true;
 }
 
 } // namespace

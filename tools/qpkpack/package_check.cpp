@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsFolderName(const CString& name) { return fw::mbcs::EndsWith(name, name.GetLength(), '\\'); }
+bool IsFolderName(const CString& name) { return fw::EndsWithSeparator(name); }
 
 const char* CopyProblem(EntryCopy copy)
 {

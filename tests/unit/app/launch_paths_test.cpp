@@ -16,30 +16,6 @@ namespace {
 
 bool IsJapaneseCodePage() { return ::GetACP() == 932; }
 
-struct SeparatorCase {
-    const char* path;
-    const char* inCodePage932;
-    const char* inSingleByteCodePage;
-};
-
-TEST(ModulePaths, AppendSeparator)
-{
-    const SeparatorCase cases[] = {
-        { "", "", "" },
-        { "C:\\a", "C:\\a\\", "C:\\a\\" },
-        { "C:\\a\\", "C:\\a\\", "C:\\a\\" },
-        { "C:\\a/", "C:\\a/\\", "C:\\a/\\" },
-        // A name ending in "表": in code page 932 no separator ends it; elsewhere 0x5C is one.
-        { "C:\\" HYO, "C:\\" HYO "\\", "C:\\" HYO },
-        { "C:\\" HYO "\\", "C:\\" HYO "\\", "C:\\" HYO "\\" },
-    };
-    for (const SeparatorCase& c : cases) {
-        CString path(c.path);
-        AppendSeparator(path);
-        EXPECT_EQ(path, IsJapaneseCodePage() ? c.inCodePage932 : c.inSingleByteCodePage) << c.path;
-    }
-}
-
 TEST(ModulePaths, FolderOfModuleNeedsAnExistingFolder)
 {
     ScratchFolder scratch;

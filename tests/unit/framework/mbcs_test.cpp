@@ -1,4 +1,5 @@
 #include "framework/cstring.h"
+#include "framework/mbcs.h"
 
 #include "tests/runner/skip_reasons.h"
 
@@ -67,6 +68,33 @@ TEST(Mbcs, MakeLowerLeavesDoubleByteCharactersIntact)
         EXPECT_EQ(text, "win32\x83\x41");
     else
         EXPECT_EQ(text, "win32\x83\x61");
+}
+
+// "表" as a literal to paste into paths.
+#define HYO "\x95\x5C"
+
+struct SeparatorCase {
+    const char* path;
+    const char* inCodePage932;
+    const char* inSingleByteCodePage;
+};
+
+TEST(Paths, AppendSeparator)
+{
+    const SeparatorCase cases[] = {
+        { "", "", "" },
+        { "C:\\a", "C:\\a\\", "C:\\a\\" },
+        { "C:\\a\\", "C:\\a\\", "C:\\a\\" },
+        { "C:\\a/", "C:\\a/\\", "C:\\a/\\" },
+        // A name ending in "表": in code page 932 no separator ends it; elsewhere 0x5C is one.
+        { "C:\\" HYO, "C:\\" HYO "\\", "C:\\" HYO },
+        { "C:\\" HYO "\\", "C:\\" HYO "\\", "C:\\" HYO "\\" },
+    };
+    for (const SeparatorCase& c : cases) {
+        CString path(c.path);
+        fw::AppendSeparator(path);
+        EXPECT_EQ(path, IsJapaneseCodePage() ? c.inCodePage932 : c.inSingleByteCodePage) << c.path;
+    }
 }
 
 TEST(CStringTest, FormatAndSlices)
