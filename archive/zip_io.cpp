@@ -1,9 +1,11 @@
 #include "archive/zip_io.h"
 
+#include "zipformat/zip64_sizes.h"
 #include "zipformat/zip_end_records.h"
 #include "archive/zip_io_state.h"
 #include "framework/mbcs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -35,7 +37,10 @@ CString skZipIO::GetCurrentName() { return state_->currentName; }
 std::uint32_t skZipIO::GetCurrentSize(bool compressed)
 {
     const unz_file_info64& info = state_->currentInfo;
-    return static_cast<std::uint32_t>(compressed ? info.compressed_size : info.uncompressed_size);
+    const std::uint64_t size = compressed ? info.compressed_size : info.uncompressed_size;
+    // The 32-bit fields' own "see the Zip64 record": the low half of a bigger size would pass for a small
+    // one.
+    return static_cast<std::uint32_t>(std::min(size, kZip32SizeLimit));
 }
 
 bool skZipIO::EndsWithSeparator(const char* text) { return fw::EndsWithSeparator(text); }

@@ -41,6 +41,7 @@ public:
     virtual bool ExtractCurrentToStream(CFile* target);
     virtual bool ExtractCurrent(const char* folder);
     virtual CString GetCurrentName();
+    // 0xFFFFFFFF for 4 GiB or more, as the format's 32-bit fields say it.
     virtual std::uint32_t GetCurrentSize(bool compressed);
     virtual bool ExtractAllEntries(const char* folder);
     virtual bool ReadCurrentInfo();

@@ -1,6 +1,7 @@
 #include "zipformat/zip64_sizes.h"
 
 #include "archive/file_crc.h"
+#include "zipformat/zip_fields.h"
 #include "engine/entry_copy.h"
 #include "names/path_functions.h"
 #include "archive/zip_io.h"
@@ -157,8 +158,6 @@ std::uint64_t BytesLeft(const CFile& source)
     const ULONGLONG position = source.GetPosition();
     return length > position ? length - position : 0;
 }
-
-constexpr std::uint64_t kEncryptionHeaderSize = 12;
 
 // zlib's compressBound, in 64 bits: deflate never makes more of `size` bytes than this.
 std::uint64_t DeflateBound(std::uint64_t size)

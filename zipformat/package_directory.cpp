@@ -1,6 +1,7 @@
 #include "zipformat/package_directory.h"
 
 #include "zipformat/package_reader.h"
+#include "zipformat/zip_fields.h"
 
 #include "zipformat/reader_functions.h"
 
@@ -16,14 +17,6 @@ constexpr unsigned kZip64ExtraId = 0x0001;
 constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
 // CFile reads at most 4 GiB at a time.
 constexpr std::uint64_t kReadChunk = 1u << 30;
-
-std::uint64_t Field(const unsigned char* at, int bytes)
-{
-    std::uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | at[i];
-    return value;
-}
 
 // The directory's bytes, or nothing when they cannot all be read.
 std::optional<std::vector<unsigned char>> ReadDirectoryBytes(CFile& archive, const DirectoryExtent& extent)
@@ -48,8 +41,8 @@ std::optional<std::vector<unsigned char>> ReadDirectoryBytes(CFile& archive, con
 bool ReadZip64Fields(const unsigned char* extra, std::size_t size, unz_file_info64& info)
 {
     for (std::size_t at = 0; at + 4 <= size;) {
-        const unsigned id = static_cast<unsigned>(Field(extra + at, 2));
-        const std::size_t blockSize = std::min<std::size_t>(Field(extra + at + 2, 2), size - at - 4);
+        const unsigned id = static_cast<unsigned>(ReadField(extra + at, 2));
+        const std::size_t blockSize = std::min<std::size_t>(ReadField(extra + at + 2, 2), size - at - 4);
         const unsigned char* block = extra + at + 4;
         at += 4 + blockSize;
         if (id != kZip64ExtraId)
@@ -60,7 +53,7 @@ bool ReadZip64Fields(const unsigned char* extra, std::size_t size, unz_file_info
                 continue;
             if (used + 8 > blockSize)
                 return false;
-            *field = Field(block + used, 8);
+            *field = ReadField(block + used, 8);
             used += 8;
         }
     }
@@ -76,25 +69,25 @@ RecordRead ReadRecordAt(const std::vector<unsigned char>& bytes, std::size_t at,
     const std::size_t left = bytes.size() - at;
     const unsigned char* record = bytes.data() + at;
     // The zip library reads on into the end record, whose signature is no record's.
-    if (left < 4 || Field(record, 4) != kCentralSignature)
+    if (left < 4 || ReadField(record, 4) != kCentralSignature)
         return RecordRead::Unreadable;
     if (left < kCentralRecordSize)
         return RecordRead::PastEnd;
     info = {};
-    info.version = Field(record + 4, 2);
-    info.version_needed = Field(record + 6, 2);
-    info.flag = Field(record + 8, 2);
-    info.compression_method = Field(record + 10, 2);
-    info.dosDate = Field(record + 12, 4);
-    info.crc = Field(record + 16, 4);
-    info.compressed_size = Field(record + 20, 4);
-    info.uncompressed_size = Field(record + 24, 4);
-    info.size_filename = Field(record + 28, 2);
-    info.size_file_extra = Field(record + 30, 2);
-    info.size_file_comment = Field(record + 32, 2);
-    info.disk_num_start = Field(record + 34, 2);
-    info.internal_fa = Field(record + 36, 2);
-    info.external_fa = Field(record + 38, 4);
+    info.version = ReadField(record + 4, 2);
+    info.version_needed = ReadField(record + 6, 2);
+    info.flag = ReadField(record + 8, 2);
+    info.compression_method = ReadField(record + 10, 2);
+    info.dosDate = ReadField(record + 12, 4);
+    info.crc = ReadField(record + 16, 4);
+    info.compressed_size = ReadField(record + 20, 4);
+    info.uncompressed_size = ReadField(record + 24, 4);
+    info.size_filename = ReadField(record + 28, 2);
+    info.size_file_extra = ReadField(record + 30, 2);
+    info.size_file_comment = ReadField(record + 32, 2);
+    info.disk_num_start = ReadField(record + 34, 2);
+    info.internal_fa = ReadField(record + 36, 2);
+    info.external_fa = ReadField(record + 38, 4);
     const std::size_t size
         = kCentralRecordSize + info.size_filename + info.size_file_extra + info.size_file_comment;
     if (left < size)

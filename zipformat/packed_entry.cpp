@@ -1,11 +1,11 @@
 #include "zipformat/packed_entry.h"
 
+#include "zipformat/zip_fields.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-constexpr std::size_t kEncryptionHeader = 12;
 
 // The zip library reads an entry's data in pieces of this size from their start, and a piece it cannot
 // read whole fails its read: of a short read only the whole pieces count, so that a copy ends as the zip
@@ -28,7 +28,7 @@ PackedEntry::PackedEntry(
     const std::uint64_t data = unzGetCurrentFileZStreamPos64(reader);
     if (decrypting) {
         decryption_.emplace(password);
-        header_ = kEncryptionHeader;
+        header_ = kEncryptionHeaderSize;
     }
     next_ = data - header_;
     rest_ = packedSize;

@@ -1,5 +1,7 @@
 #include "zipformat/zip_end_records.h"
 
+#include "zipformat/zip_fields.h"
+
 #include <cstring>
 #include <vector>
 
@@ -13,14 +15,6 @@ constexpr unsigned kZip64EndSize = 56;
 constexpr unsigned kLocatorSize = 20;
 // The classic end record plus the longest archive comment.
 constexpr unsigned kEndSearchReach = kEndSize + 0xFFFF;
-
-std::uint64_t Field(const unsigned char* at, int bytes)
-{
-    std::uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | at[i];
-    return value;
-}
 
 void PutField(unsigned char*& at, std::uint64_t value, int bytes)
 {
@@ -54,15 +48,15 @@ std::optional<DirectoryExtent> ReadDirectoryExtent(CFile& file)
             const unsigned char* end = tail.data() + at;
             if (!HasSignature(end, kEndSignature))
                 continue;
-            DirectoryExtent extent { Field(end + 16, 4), Field(end + 12, 4), Field(end + 10, 2) };
+            DirectoryExtent extent { ReadField(end + 16, 4), ReadField(end + 12, 4), ReadField(end + 10, 2) };
             std::uint64_t endPosition = tailStart + at;
             if (at >= kLocatorSize && HasSignature(end - kLocatorSize, kLocatorSignature)) {
                 unsigned char zip64[kZip64EndSize];
-                endPosition = Field(end - kLocatorSize + 8, 8);
+                endPosition = ReadField(end - kLocatorSize + 8, 8);
                 if (!ReadAt(file, endPosition, zip64, kZip64EndSize)
                     || !HasSignature(zip64, kZip64EndSignature))
                     return std::nullopt;
-                extent = { Field(zip64 + 48, 8), Field(zip64 + 40, 8), Field(zip64 + 32, 8) };
+                extent = { ReadField(zip64 + 48, 8), ReadField(zip64 + 40, 8), ReadField(zip64 + 32, 8) };
             }
             // The zip library takes whatever lies between the directory's recorded end and the end record
             // for bytes put in front of the archive.
@@ -75,14 +69,6 @@ std::optional<DirectoryExtent> ReadDirectoryExtent(CFile& file)
     } catch (const CFileException&) {
         return std::nullopt;
     }
-}
-
-std::optional<DirectoryExtent> ReadDirectoryExtent(const char* archivePath)
-{
-    CFile file;
-    if (!file.Open(archivePath, CFile::modeRead))
-        return std::nullopt;
-    return ReadDirectoryExtent(file);
 }
 
 void AddZip64EndRecords(CFile& archive, std::uint64_t entries)
@@ -106,7 +92,7 @@ void AddZip64EndRecords(CFile& archive, std::uint64_t entries)
     const std::uint64_t zip64EndOffset = length - kEndSize;
     unsigned char records[kZip64EndSize + kLocatorSize];
     unsigned char* at = records;
-    PutField(at, Field(reinterpret_cast<const unsigned char*>(kZip64EndSignature), 4), 4);
+    PutField(at, ReadField(reinterpret_cast<const unsigned char*>(kZip64EndSignature), 4), 4);
     PutField(at, kZip64EndSize - 12, 8); // the record's size after this field
     PutField(at, 45, 2); // made by, and needed: version 4.5, Zip64
     PutField(at, 45, 2);
@@ -114,9 +100,9 @@ void AddZip64EndRecords(CFile& archive, std::uint64_t entries)
     PutField(at, 0, 4);
     PutField(at, entries, 8); // on this disk, and in all
     PutField(at, entries, 8);
-    PutField(at, Field(end + 12, 4), 8); // the directory's size and offset
-    PutField(at, Field(end + 16, 4), 8);
-    PutField(at, Field(reinterpret_cast<const unsigned char*>(kLocatorSignature), 4), 4);
+    PutField(at, ReadField(end + 12, 4), 8); // the directory's size and offset
+    PutField(at, ReadField(end + 16, 4), 8);
+    PutField(at, ReadField(reinterpret_cast<const unsigned char*>(kLocatorSignature), 4), 4);
     PutField(at, 0, 4); // the disk of the Zip64 end record
     PutField(at, zip64EndOffset, 8);
     PutField(at, 1, 4); // disks in all

@@ -24,7 +24,6 @@ inline constexpr std::uint64_t kClassicCountLimit = 0xFFFF;
 // archive comment's reach, and the Zip64 end record its locator points to. Nothing when there is none, or
 // when the directory would reach past the end record. The stream's position is left anywhere.
 std::optional<DirectoryExtent> ReadDirectoryExtent(CFile& archive);
-std::optional<DirectoryExtent> ReadDirectoryExtent(const char* archivePath);
 
 // Gives a finished archive of `entries` entries (the zip library writes a Zip64 end record only past
 // 4 GiB) the Zip64 end record and locator that its classic count field cannot stand for, in front of its

@@ -111,21 +111,32 @@ TEST(PeerPackageEntries, DirectoryEntryMakesItsFolderAndNoFile)
     EXPECT_EQ(archive_test::ListTree(scratch.Path()), (std::vector<std::string> { "sub\\", "sub\\empty\\" }));
 }
 
+// Extracted to a folder, or to a stream the caller then stamps with ApplyEntryTime.
 TEST(PeerPackageEntries, EntryTimeBecomesAllThreeFileTimes)
 {
-    ScratchFolder scratch;
-    skZipIO zip;
-    zip.SetPassword(FIXTURE_PASSWORD);
-    ASSERT_TRUE(zip.OpenUnzip(Peer("infozip.zip")));
-    ASSERT_TRUE(zip.ExtractEntry("stored.txt", scratch.Path()));
-    zip.CloseUnzip();
-    // The fixture's file was touched to 2020-01-02 03:04:06 local time.
-    const FILETIME expected = archive_test::UniversalFromLocal(2020, 1, 2, 3, 4, 6);
-    WIN32_FILE_ATTRIBUTE_DATA data {};
-    ASSERT_TRUE(::GetFileAttributesExA(scratch["stored.txt"], GetFileExInfoStandard, &data));
-    EXPECT_EQ(::CompareFileTime(&data.ftLastWriteTime, &expected), 0);
-    EXPECT_EQ(::CompareFileTime(&data.ftLastAccessTime, &expected), 0);
-    EXPECT_EQ(::CompareFileTime(&data.ftCreationTime, &expected), 0);
+    for (const bool toStream : { false, true }) {
+        SCOPED_TRACE(toStream ? "a stream stamped with ApplyEntryTime" : "a folder");
+        ScratchFolder scratch;
+        skZipIO zip;
+        zip.SetPassword(FIXTURE_PASSWORD);
+        ASSERT_TRUE(zip.OpenUnzip(Peer("infozip.zip")));
+        if (toStream) {
+            CFile file;
+            ASSERT_TRUE(file.Open(scratch["stored.txt"], CFile::modeCreate | CFile::modeWrite));
+            ASSERT_TRUE(zip.ExtractEntryToStream("stored.txt", &file));
+            zip.ApplyEntryTime(&file);
+        } else {
+            ASSERT_TRUE(zip.ExtractEntry("stored.txt", scratch.Path()));
+        }
+        zip.CloseUnzip();
+        // The fixture's file was touched to 2020-01-02 03:04:06 local time.
+        const FILETIME expected = archive_test::UniversalFromLocal(2020, 1, 2, 3, 4, 6);
+        WIN32_FILE_ATTRIBUTE_DATA data {};
+        ASSERT_TRUE(::GetFileAttributesExA(scratch["stored.txt"], GetFileExInfoStandard, &data));
+        EXPECT_EQ(::CompareFileTime(&data.ftLastWriteTime, &expected), 0);
+        EXPECT_EQ(::CompareFileTime(&data.ftLastAccessTime, &expected), 0);
+        EXPECT_EQ(::CompareFileTime(&data.ftCreationTime, &expected), 0);
+    }
 }
 
 TEST(PeerPackageEntries, ShiftJisNamesWithBackslashTrailBytesUnderCodePage932)

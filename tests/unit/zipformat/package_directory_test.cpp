@@ -91,10 +91,10 @@ TEST(PackageDirectory, ACountThatDisagreesWithTheDirectoryIsRefused)
     }
 }
 
-// A record whose sizes say "see the Zip64 block" (0xFFFFFFFF) and whose Zip64 block claims the room of
-// both 64-bit sizes but holds only one: read by its claim, the second size would come from the bytes after
-// the extra field (the next record, or for the last record the end record).
-std::string WithShortZip64Block(std::string bytes, std::size_t record, std::size_t endRecord)
+// A record whose sizes say "see the Zip64 block" (0xFFFFFFFF), with a Zip64 block that claims the room of
+// both 64-bit sizes and holds `sizes` (uncompressed first).
+std::string WithZip64Block(
+    std::string bytes, std::size_t record, std::size_t endRecord, const std::vector<std::uint64_t>& sizes)
 {
     constexpr std::size_t kNameLengthField = 28;
     constexpr std::size_t kExtraLengthField = 30;
@@ -107,18 +107,26 @@ std::string WithShortZip64Block(std::string bytes, std::size_t record, std::size
     const std::size_t nameLength = field16(record + kNameLengthField);
     if (field16(record + kExtraLengthField) != 0)
         throw std::runtime_error("the record already has an extra field");
-    const std::uint32_t size = ReadField32(bytes, record + kCentralUncompressedSizeField);
     WriteField32(bytes, record + kCentralCompressedSizeField, 0xFFFFFFFFu);
     WriteField32(bytes, record + kCentralUncompressedSizeField, 0xFFFFFFFFu);
-    // Id 1, a claim of 16 bytes, then one 64-bit size.
+    // Id 1, a claim of 16 bytes, then the sizes.
     std::string block("\x01\x00\x10\x00", 4);
-    block += std::string(reinterpret_cast<const char*>(&size), 4) + std::string(4, '\0');
+    for (const std::uint64_t size : sizes)
+        block += std::string(reinterpret_cast<const char*>(&size), 8);
     bytes[record + kExtraLengthField] = static_cast<char>(block.size());
     bytes.insert(record + kCentralRecordSize + nameLength, block);
     const std::size_t end = endRecord + block.size();
     WriteField32(bytes, end + kDirectorySizeField,
         ReadField32(bytes, end + kDirectorySizeField) + static_cast<std::uint32_t>(block.size()));
     return bytes;
+}
+
+// A Zip64 block that holds only one of the two sizes it claims room for: read by its claim, the second size
+// would come from the bytes after the extra field (the next record, or for the last record the end record).
+std::string WithShortZip64Block(std::string bytes, std::size_t record, std::size_t endRecord)
+{
+    return WithZip64Block(
+        bytes, record, endRecord, { ReadField32(bytes, record + kCentralUncompressedSizeField) });
 }
 
 TEST(PackageDirectory, AShortZip64BlockMakesTheRecordUnreadable)
@@ -212,6 +220,26 @@ TEST(PackageDirectory, TheClassicCountOfMoreIsWalkedToTheDirectorysEnd)
     WriteBytes(scratch["p.zip"], bytes);
     ASSERT_FALSE(HasZip64EndRecord(scratch["p.zip"]));
     ExpectWalkedWhole(scratch["p.zip"], kCount);
+}
+
+// The 32-bit size of an entry of 4 GiB or more is the format's own "too big for 32 bits", never the low
+// half of its size, which would pass for a small entry.
+TEST(ZipIoCurrentSize, SaysTooBigForAnEntryOf4GiBOrMore)
+{
+    ScratchFolder scratch;
+    archive_test::WritePackage(scratch["p.zip"], { { "a.txt", "a" } }, scratch.Path());
+    const std::string bytes = ReadBytes(scratch["p.zip"]);
+    const ZipLayout layout = ReadZipLayout(bytes);
+    constexpr std::uint64_t kFiveGiB = 5ull << 30;
+    WriteBytes(scratch["p.zip"],
+        WithZip64Block(bytes, layout.entries[0].centralRecord, layout.endRecord, { kFiveGiB, kFiveGiB + 1 }));
+
+    skZipIO zip;
+    ASSERT_TRUE(zip.OpenUnzip(scratch["p.zip"]));
+    ASSERT_TRUE(zip.GoToFirstEntry());
+    EXPECT_EQ(zip.GetCurrentSize(false), 0xFFFFFFFFu);
+    EXPECT_EQ(zip.GetCurrentSize(true), 0xFFFFFFFFu);
+    zip.CloseUnzip();
 }
 
 } // namespace
