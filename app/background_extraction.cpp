@@ -13,7 +13,7 @@ BackgroundExtraction::BackgroundExtraction(const CString& packagePath, const CSt
     , m_destination(destination)
     , m_withProfile(withProfile)
     , m_job { 0, 0, 0, m_packagePath, m_destination, cancelFlag, password }
-    , m_preparation(ThreadProc, this)
+    , m_preparation(ThreadProc, this, L"OFViewOpen package walk")
 {
 }
 
@@ -85,7 +85,7 @@ void BackgroundExtraction::Prepare() noexcept
         return;
     // The job is complete before the thread exists, so it starts running at once: a thread made suspended
     // whose resumption failed would stay behind, holding the job.
-    m_extraction = fw::Worker(ExtractionThreadProc, &m_job);
+    m_extraction = fw::Worker(ExtractionThreadProc, &m_job, L"OFViewOpen extraction");
     if (!m_extraction.Started())
         m_failure = { ExtractionStep::StartWorker, ErrorSource::Win32,
             static_cast<long>(m_extraction.StartError()) };

@@ -126,7 +126,7 @@ DWORD WINAPI ReclaimThreadProc(LPVOID parameter)
 fw::Worker ReclaimLeftovers(const CString& temporaryFolder)
 {
     auto work = std::make_unique<ReclaimWork>(ReclaimWork { temporaryFolder, RememberedChosenFolders() });
-    fw::Worker worker(ReclaimThreadProc, work.get());
+    fw::Worker worker(ReclaimThreadProc, work.get(), L"OFViewOpen reclaim");
     // Without a thread the leftovers wait for the next run: they never hold this one up.
     if (!worker.Started())
         return {};

@@ -9,7 +9,7 @@ RunFolderCleanUp::RunFolderCleanUp(const CString& folder, RunMarker& marker)
     , m_marker(marker)
     // The files go on as many threads as the extraction wrote them with.
     , m_deletion(ExtractionThreadCount())
-    , m_worker(ThreadProc, this)
+    , m_worker(ThreadProc, this, L"OFViewOpen clean-up")
 {
 }
 

@@ -1,8 +1,23 @@
 #include "framework/worker.h"
 
+#include "framework/system_library.h"
+
 #include <utility>
 
 namespace fw {
+namespace {
+
+// Looked up, not linked: Windows 10 1607 brought it, and a thread without a name runs all the same.
+void NameThread(HANDLE thread, const wchar_t* name)
+{
+    using SetThreadDescriptionFunction = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    const auto setThreadDescription = GetProcAddressAs<SetThreadDescriptionFunction>(
+        ::GetModuleHandleA("kernel32"), "SetThreadDescription");
+    if (setThreadDescription)
+        setThreadDescription(thread, name);
+}
+
+} // namespace
 
 WaitEnd WaitForThreadEnd(HANDLE thread, DWORD timeoutMs, const WaitTick& tick)
 {
@@ -19,12 +34,14 @@ WaitEnd WaitForThreadEnd(HANDLE thread, DWORD timeoutMs, const WaitTick& tick)
     }
 }
 
-Worker::Worker(LPTHREAD_START_ROUTINE routine, LPVOID parameter)
+Worker::Worker(LPTHREAD_START_ROUTINE routine, LPVOID parameter, const wchar_t* name)
     : m_thread(::CreateThread(nullptr, 0, routine, parameter, 0, nullptr))
 {
     m_started = m_thread.IsValid();
     if (!m_started)
         m_startError = ::GetLastError();
+    else if (name)
+        NameThread(m_thread.Get(), name);
 }
 
 Worker::~Worker()

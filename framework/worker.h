@@ -19,10 +19,11 @@ class Worker {
 public:
     // Nothing to run, nothing to wait for.
     Worker() = default;
-    // Starts the routine on a thread of its own. When none can be had, nothing runs: a routine may end its
-    // thread with ExitThread, which on the caller's thread would end the caller. The caller decides what
-    // to do without it (Started).
-    Worker(LPTHREAD_START_ROUTINE routine, LPVOID parameter);
+    // Starts the routine on a thread of its own, named `name` where the system names threads (debuggers and
+    // crash dumps show it). When none can be had, nothing runs: a routine may end its thread with
+    // ExitThread, which on the caller's thread would end the caller. The caller decides what to do without
+    // it (Started).
+    Worker(LPTHREAD_START_ROUTINE routine, LPVOID parameter, const wchar_t* name = nullptr);
     // Waits for the thread, without messages: its routine may use what its owner is about to free.
     ~Worker();
     Worker(const Worker&) = delete;

@@ -1,7 +1,8 @@
 // What a run that ended without its clean-up leaves is deleted by the next run, and nothing else is: a
 // look-alike folder without the run's marker, a live run's folder, and what a link in a dead run's folder
 // or named like one points at all stay. A file held open past the clean-up goes with the next run. A
-// launcher started while another one only cleans up waits for it.
+// launcher started while another one only cleans up waits for it, and each launcher waits for its own
+// deletion of what ended runs left, its windows answering.
 #include "catalogue_text.h"
 #include "disk.h"
 #include "failure_log_file.h"
@@ -35,6 +36,8 @@ const uidriver::WindowQuery kViewerWindow { "OFViewTestViewer", "ORBIS-FIELDView
 constexpr int kFillerFiles = 3000;
 // Long enough for a launcher to start and reach its check for another one, many times over.
 constexpr uidriver::Timeout kSecondArrivesWithin { 5000 };
+// The launcher's thread that deletes what ended runs left.
+constexpr wchar_t kReclaimThread[] = L"OFViewOpen reclaim";
 
 const std::string& ThePackage()
 {
@@ -292,6 +295,49 @@ TEST(Reclaim, ASecondLauncherWaitsAMinuteAtMostForAnotherOnesCleanUp)
     held.reset();
     ASSERT_TRUE(first.Wait(kRunTimeout)) << "the first launcher did not end once let go";
     EXPECT_TRUE(bench.TemporaryContents().empty());
+}
+
+// An ended run's folder outlasts the run: a file in it is held open, and the reclaim's thread alone stands
+// while it tries again. The run goes on to its end, and the launcher waits for the reclaim with its
+// windows answering; once both are let go, it ends with nothing left.
+TEST(Reclaim, TheLauncherWaitsForTheReclaimWithItsWindowsAnswering)
+{
+    ViewerPackageBench bench(ViewerPackageBench::CopyOf { ThePackage() });
+    const std::string ended = uidriver::ParentFolder(bench.ExtractionFolder()) + "\\tempPath-8";
+    uidriver::MakeFolders(ended);
+    uidriver::WriteWholeFile(ended + "\\" + kRunMarkerName, "");
+    const std::string extracted = ended + "\\extracted.bin";
+    uidriver::WriteWholeFile(extracted, "decrypted");
+    // Without delete sharing: the reclaim tries again for its patience, long enough to catch its thread.
+    fw::UniqueFileHandle heldFile(::CreateFileA(extracted.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(heldFile);
+    const auto launcher = bench.Start();
+    std::optional<uidriver::HeldThreads> reclaim;
+    ASSERT_TRUE(uidriver::PollUntil(
+        [&] {
+            reclaim.emplace(launcher.Id(), kReclaimThread);
+            return reclaim->Count() > 0;
+        },
+        uidriver::kDefaultTimeout, uidriver::Timeout { 2 }))
+        << "no thread of the reclaim was seen";
+
+    const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+    ASSERT_NE(viewer, nullptr) << "the viewer did not start";
+    EXPECT_TRUE(bench.ViewerSawThePackageWhole());
+    CloseTheViewer(viewer);
+    ASSERT_TRUE(
+        uidriver::PollUntil([&] { return !uidriver::FolderExists(bench.ExtractionFolder()); }, kRunTimeout))
+        << "the run's folder stayed";
+    EXPECT_NE(ExpectEveryWindowAnswers(launcher.Id()), 0u) << "the launcher has no window to ask";
+    EXPECT_FALSE(launcher.Wait(uidriver::Timeout { 0 })) << "the launcher ended before the reclaim";
+
+    // The file first: the reclaim's next try takes it.
+    heldFile.Reset();
+    reclaim.reset();
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the reclaim";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "left: " << bench.TemporaryContents().front();
 }
 
 // A helper the viewer left holds one extracted file open past the clean-up (no delete sharing), as a

@@ -100,6 +100,17 @@ void ReachCheckDialog(const ViewerPackageBench& bench, const uidriver::Process& 
     EXPECT_TRUE(uidriver::FileExists(bench.ExtractionFolder() + "\\DataF\\profile.ini"));
 }
 
+// The extraction began before the check and goes on behind its dialog: the folder lacks part of the package.
+void ReachCheckDialogBeforeTheExtractionEnds(
+    const ViewerPackageBench& bench, const uidriver::Process& launcher)
+{
+    ASSERT_NE(WaitForCheckDialog(launcher.Id()), nullptr) << "no check dialog";
+    ASSERT_TRUE(uidriver::FolderExists(bench.ExtractionFolder())) << "no extraction";
+    ASSERT_LT(
+        uidriver::ListTree(bench.ExtractionFolder()).size(), static_cast<std::size_t>(kLargePackageFiles))
+        << "the extraction had ended";
+}
+
 void ReachExtractionMidway(const ViewerPackageBench&, const uidriver::Process& launcher)
 {
     const HWND bar = uidriver::PollUntil([&] { return FindProgressBar(launcher.Id()); }, kRunTimeout);
@@ -111,18 +122,21 @@ void ReachExtractionMidway(const ViewerPackageBench&, const uidriver::Process& l
     EXPECT_LT(uidriver::Send(bar, PBM_GETPOS), kLargePackageFiles / 2) << "the extraction went too fast";
 }
 
+ViewerPackageBench LargePackageBench()
+{
+    return ViewerPackageBench(
+        ViewerPackageBench::CopyOf { SharedViewerPackage("session-end-large", { 0, kLargePackageFiles }) });
+}
+
 const Moment kMoments[] = {
     { "ViewerRunning", [] { return ViewerPackageBench(ViewerPackageOptions {}); }, {}, nullptr, ReachViewer,
         true },
     // Windows 8 makes the check dialog show.
     { "CheckDialogOpen", [] { return ViewerPackageBench(ViewerPackageOptions {}); }, { "-win32" }, "win8",
         ReachCheckDialog, false },
-    { "ExtractionMidway",
-        [] {
-            return ViewerPackageBench(ViewerPackageBench::CopyOf {
-                SharedViewerPackage("session-end-large", { 0, kLargePackageFiles }) });
-        },
-        {}, nullptr, ReachExtractionMidway, false },
+    { "CheckDialogOpenExtractionUnderWay", LargePackageBench, {}, "win8",
+        ReachCheckDialogBeforeTheExtractionEnds, false },
+    { "ExtractionMidway", LargePackageBench, {}, nullptr, ReachExtractionMidway, false },
 };
 
 class SessionEnds : public testing::TestWithParam<Moment> { };
@@ -144,7 +158,7 @@ TEST_P(SessionEnds, AndTheRunsFolderIsGoneWhenItReturns)
     ExpectNothingLeft(bench, launcher);
     EXPECT_EQ(bench.ViewerReport().has_value(), moment.viewerStarts);
     // Only a run that reached its viewer removes the earlier run's log; none writes one of its own.
-    EXPECT_EQ(ReadFailureLog().has_value(), !moment.viewerStarts);
+    EXPECT_EQ(PlantedFailureLogKept(), !moment.viewerStarts) << "the failure log";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SessionEnds, testing::ValuesIn(kMoments),

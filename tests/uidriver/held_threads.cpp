@@ -2,13 +2,49 @@
 
 #include "last_error.h"
 
+#include "framework/system_library.h"
+
 #include <tlhelp32.h>
 
 #include <stdexcept>
 
 namespace uidriver {
+namespace {
+
+// Looked up, as the program under test looks up its counterpart: empty where the system names no thread.
+std::wstring DescriptionOf(HANDLE thread)
+{
+    using GetThreadDescriptionFunction = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    const auto getThreadDescription = fw::GetProcAddressAs<GetThreadDescriptionFunction>(
+        ::GetModuleHandleA("kernel32"), "GetThreadDescription");
+    PWSTR text = nullptr;
+    if (!getThreadDescription || FAILED(getThreadDescription(thread, &text)) || !text)
+        return {};
+    const std::wstring description(text);
+    ::LocalFree(text);
+    return description;
+}
+
+} // namespace
 
 HeldThreads::HeldThreads(DWORD processId, DWORD runningThreadId)
+{
+    HoldEach(processId, [runningThreadId](DWORD threadId, HANDLE) { return threadId != runningThreadId; });
+}
+
+HeldThreads::HeldThreads(DWORD processId, const std::wstring& description)
+{
+    HoldEach(
+        processId, [&description](DWORD, HANDLE thread) { return DescriptionOf(thread) == description; });
+}
+
+HeldThreads::~HeldThreads()
+{
+    for (const fw::UniqueKernelHandle& thread : held_)
+        ::ResumeThread(thread.Get());
+}
+
+void HeldThreads::HoldEach(DWORD processId, const std::function<bool(DWORD threadId, HANDLE thread)>& picks)
 {
     const fw::UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
     if (!snapshot)
@@ -17,18 +53,14 @@ HeldThreads::HeldThreads(DWORD processId, DWORD runningThreadId)
     entry.dwSize = sizeof(entry);
     for (BOOL more = ::Thread32First(snapshot.Get(), &entry); more;
          more = ::Thread32Next(snapshot.Get(), &entry)) {
-        if (entry.th32OwnerProcessID != processId || entry.th32ThreadID == runningThreadId)
+        if (entry.th32OwnerProcessID != processId)
             continue;
-        fw::UniqueKernelHandle thread(::OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID));
-        if (thread && ::SuspendThread(thread.Get()) != static_cast<DWORD>(-1))
+        fw::UniqueKernelHandle thread(::OpenThread(
+            THREAD_SUSPEND_RESUME | THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID));
+        if (thread && picks(entry.th32ThreadID, thread.Get())
+            && ::SuspendThread(thread.Get()) != static_cast<DWORD>(-1))
             held_.push_back(std::move(thread));
     }
-}
-
-HeldThreads::~HeldThreads()
-{
-    for (const fw::UniqueKernelHandle& thread : held_)
-        ::ResumeThread(thread.Get());
 }
 
 } // namespace uidriver

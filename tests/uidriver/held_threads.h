@@ -1,18 +1,25 @@
 #pragma once
-// Holds still every thread of another process but one (its user-interface thread), for as long as the
-// object lives: work behind a dialog stands while the test acts on the dialog, however fast the machine.
+// Holds still threads of another process for as long as the object lives: every one but its
+// user-interface thread, so that the work behind a dialog stands while the test acts on the dialog however
+// fast the machine, or the one thread the program named, so that only that work stands.
 #include "framework/unique_handle.h"
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace uidriver {
 
+// Both ways throw std::runtime_error when the threads cannot be listed.
 class HeldThreads {
 public:
-    // Throws std::runtime_error when the threads cannot be listed.
+    // Every thread of the process but runningThreadId.
     HeldThreads(DWORD processId, DWORD runningThreadId);
+    // Only the threads of the process named description (SetThreadDescription): none where no thread
+    // has that name yet, or the system names none.
+    HeldThreads(DWORD processId, const std::wstring& description);
     ~HeldThreads();
     HeldThreads(const HeldThreads&) = delete;
     HeldThreads& operator=(const HeldThreads&) = delete;
@@ -21,6 +28,9 @@ public:
     std::size_t Count() const { return held_.size(); }
 
 private:
+    // Holds each thread of the process that picks (given its id and a handle that may query it) chooses.
+    void HoldEach(DWORD processId, const std::function<bool(DWORD threadId, HANDLE thread)>& picks);
+
     std::vector<fw::UniqueKernelHandle> held_;
 };
 
