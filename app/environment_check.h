@@ -31,5 +31,5 @@ ExtractedProfile ExtractProfile(const CString& packagePath, const CString& desti
 // something, shows the check dialog. profilePath is asked for only for the 32-bit viewer, once the probes
 // before the data limits' have run: the profile may still be being extracted until then. True when the run
 // may go on: all passed, or the user pressed Start.
-bool PassesEnvironmentCheck(
+[[nodiscard]] bool PassesEnvironmentCheck(
     bool useWin32Viewer, const std::function<CString()>& profilePath, CWnd* testWindow, OpenGLProbe& openGL);

@@ -11,12 +11,12 @@
 // True when folder lies on a fixed drive with at least requiredBytes free for this user and an NTFS
 // file system. A free-space or file-system question the platform cannot answer does not count against
 // the folder (the platform answers the file-system question for drive roots only).
-bool HasRoomForExtraction(const CString& folder, std::uint64_t requiredBytes);
+[[nodiscard]] bool HasRoomForExtraction(const CString& folder, std::uint64_t requiredBytes);
 
 // Shows the folder chooser with title, folder preselected. True with the chosen folder in folder; false,
 // folder untouched, when the user cancelled or picked something that is not a file-system folder. A
 // chosen folder whose name has no spelling in the ANSI code page comes back empty.
-bool BrowseForExtractionFolder(CString title, CString& folder);
+[[nodiscard]] bool BrowseForExtractionFolder(CString title, CString& folder);
 
 // The chooser's callback: preselects the folder whose text the caller data points to.
 int CALLBACK BrowseCallback(HWND chooser, UINT message, LPARAM parameter, LPARAM callerData);
@@ -24,4 +24,5 @@ int CALLBACK BrowseCallback(HWND chooser, UINT message, LPARAM parameter, LPARAM
 // Asks the user for a folder that has room for requiredBytes, proposing the same folder every time and
 // saying why a choice was refused before asking again. True with the chosen folder in chosen; false
 // when the user gave up.
-bool AskForExtractionFolder(const CString& proposal, std::uint64_t requiredBytes, CString& chosen);
+[[nodiscard]] bool AskForExtractionFolder(
+    const CString& proposal, std::uint64_t requiredBytes, CString& chosen);

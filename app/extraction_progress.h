@@ -7,7 +7,7 @@
 // Dispatches this thread's messages (untranslated) as they arrive and sets the bar (may be null) to the
 // job's count at least every few milliseconds; true once the worker thread has ended. False when the
 // worker cannot be waited for: the job is then stopped and failed, and the worker may still be writing.
-bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress);
+[[nodiscard]] bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress);
 
 enum class ExtractionEnd {
     Whole,
@@ -19,4 +19,4 @@ enum class ExtractionEnd {
 // Sets the bar (skipped without a window) to the job's total and to the entries handled so far, then follows
 // the job, whose worker was started earlier, until that thread has ended (null: it was seen to end). Whole
 // when every entry reached the disk whole (never after a cancel that skipped entries).
-ExtractionEnd FollowBehindProgress(HWND progressBar, HANDLE worker, ExtractionJob& job);
+[[nodiscard]] ExtractionEnd FollowBehindProgress(HWND progressBar, HANDLE worker, ExtractionJob& job);

@@ -88,7 +88,7 @@ private:
     void Walk(int index, const std::wstring& keep)
     {
         std::vector<std::wstring> folders;
-        const bool listed
+        const DWORD listing
             = ListFolder(m_folders[index].folder.Handle(), [&](const std::wstring& name, DWORD attributes) {
                   if (!keep.empty()
                       && ::CompareStringOrdinal(name.c_str(), -1, keep.c_str(), -1, TRUE) == CSTR_EQUAL)
@@ -100,8 +100,8 @@ private:
                   m_entries.push_back({ index, m_names.size() });
                   m_names.insert(m_names.end(), name.c_str(), name.c_str() + name.size() + 1);
               });
-        if (!listed)
-            Stays(index, m_folders[index].path, ::GetLastError());
+        if (listing != ERROR_SUCCESS)
+            Stays(index, m_folders[index].path, listing);
         for (const std::wstring& name : folders) {
             // A batch is deleted between two listings, never during one.
             if (m_entries.size() >= kBatchEntries || m_open >= kOpenFolders)

@@ -14,7 +14,7 @@
 // everything else is deleted. A link (junction or symbolic link) inside the tree is removed itself where
 // the platform opens it as a link; nothing behind it is ever touched. A file another program holds open
 // is tried again for a short while (see FolderDeletion).
-bool DeleteFolderTree(const CString& folder);
+[[nodiscard]] bool DeleteFolderTree(const CString& folder);
 
 // One deletion, however many trees and entries it covers. Every entry is opened once, relative to the
 // handle of the folder it was listed in and without following a link, and is changed and deleted only

@@ -56,7 +56,8 @@ bool GetPackageSize(const CString& path, std::uint64_t& size)
     return true;
 }
 
-CString CreateFreshFolder(const CString& folder, const SECURITY_ATTRIBUTES* security)
+std::optional<CString> CreateFreshFolder(
+    const CString& folder, const SECURITY_ATTRIBUTES* security, DWORD& error)
 {
     for (int n = 1; n <= kMaxNameTries; ++n) {
         CString candidate = folder;
@@ -70,10 +71,10 @@ CString CreateFreshFolder(const CString& folder, const SECURITY_ATTRIBUTES* secu
         if (result == ERROR_SUCCESS)
             return candidate;
         if (result != ERROR_ALREADY_EXISTS && result != ERROR_FILE_EXISTS) {
-            ::SetLastError(static_cast<DWORD>(result));
-            return CString();
+            error = static_cast<DWORD>(result);
+            return std::nullopt;
         }
     }
-    ::SetLastError(ERROR_ALREADY_EXISTS);
-    return CString();
+    error = ERROR_ALREADY_EXISTS;
+    return std::nullopt;
 }

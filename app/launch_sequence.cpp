@@ -48,7 +48,7 @@ void LoadCommonControls()
 
 void LaunchSequence::Run()
 {
-    if (RefuseBesideRunningViewer() || RefuseBesideRunningLauncher() || !LocatePackage())
+    if (!EnsureNoViewerRuns() || !EnsureNoOtherLauncherRuns() || !LocatePackage())
         return;
     // A first context can take as long as the rest of the preparation: it is made beside it.
     m_openGLProbe.emplace();
@@ -105,28 +105,28 @@ void LaunchSequence::EndSession()
     CleanUp();
 }
 
-bool LaunchSequence::RefuseBesideRunningViewer()
+bool LaunchSequence::EnsureNoViewerRuns()
 {
     // The viewer owns this mutex while it runs; opening it is only a question, never a claim.
     const fw::UniqueKernelHandle mutex(::OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kViewerMutexName));
     if (!mutex)
-        return false;
+        return true;
     ReportAlreadyRunning(ExtractionStep::CheckRunningViewer);
-    return true;
+    return false;
 }
 
-bool LaunchSequence::RefuseBesideRunningLauncher()
+bool LaunchSequence::EnsureNoOtherLauncherRuns()
 {
     // Two launches at once would extract the same package twice and start a viewer that refuses to run;
     // the second one ends before it makes anything. The first owns the mutex until its process ends.
     m_launcherMutex.Reset(::CreateMutexA(nullptr, TRUE, kLauncherMutexName));
     const DWORD error = ::GetLastError();
     if (m_launcherMutex && error != ERROR_ALREADY_EXISTS)
-        return false;
+        return true;
     if (m_launcherMutex && WaitForLauncherCleaningUp())
-        return false;
+        return true;
     ReportAlreadyRunning(ExtractionStep::CheckRunningLauncher);
-    return true;
+    return false;
 }
 
 bool LaunchSequence::WaitForLauncherCleaningUp()
@@ -245,13 +245,14 @@ bool LaunchSequence::PrepareExtractionFolder()
     }
     // A folder that was there before could hold files the deletion afterwards must not touch: the run
     // extracts only into a folder it made itself.
-    m_extractionFolder = CreateFreshFolder(m_extractionFolder, access.Attributes());
-    if (m_extractionFolder.IsEmpty()) {
+    DWORD error = ERROR_SUCCESS;
+    const std::optional<CString> made = CreateFreshFolder(m_extractionFolder, access.Attributes(), error);
+    if (!made) {
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { ExtractionStep::MakeExtractionFolder, ErrorSource::Win32,
-                static_cast<long>(::GetLastError()) });
+            { ExtractionStep::MakeExtractionFolder, ErrorSource::Win32, static_cast<long>(error) });
         return false;
     }
+    m_extractionFolder = *made;
     // Without its marker the folder is still this run's; only a later run could not reclaim it.
     m_marker.Create(m_extractionFolder);
     m_destination = m_extractionFolder;

@@ -2,7 +2,8 @@
 // One run of the launcher: refuses to start beside a running viewer, finds and measures the package
 // beside the launcher, chooses the viewer, extracts the package into a folder of its own behind the
 // progress dialog, starts the viewer and waits for it, and deletes the folder. Every failure the user
-// must know of is shown in a message box and ends the run.
+// must know of is shown in a message box and ends the run. Each step answers whether the run goes on to
+// the next: false when it ends there, having told the user why where they must know it.
 #include "app/background_extraction.h"
 #include "app/failure_log.h"
 #include "app/run_activity.h"
@@ -29,10 +30,10 @@ public:
     void Run();
 
 private:
-    bool RefuseBesideRunningViewer();
-    bool RefuseBesideRunningLauncher();
+    [[nodiscard]] bool EnsureNoViewerRuns();
+    [[nodiscard]] bool EnsureNoOtherLauncherRuns();
     // Waits, for a bounded time, for a launcher that only deletes what it extracted; true once it ended.
-    bool WaitForLauncherCleaningUp();
+    [[nodiscard]] bool WaitForLauncherCleaningUp();
     // Deletes the run's folder; called again, it waits for the same deletion and reports nothing twice.
     void CleanUp();
     // The session ends: stops what works in the run's folder and deletes it before the system goes on.
@@ -44,17 +45,18 @@ private:
     static void ReportFailure(UINT message, const ExtractionFailure& failure);
     // Logs why the viewer could not be started, then tells the user why and where the log is.
     static void ReportViewerNotStarted(const ExtractionFailure& failure);
-    bool LocatePackage();
+    [[nodiscard]] bool LocatePackage();
     void ChooseViewer();
-    bool ProposeExtractionFolder();
+    [[nodiscard]] bool ProposeExtractionFolder();
     // Keeps the proposal when the temporary folder's drive has room for the package, else asks the
     // user for a folder; false when the user gave up.
-    bool ConfirmExtractionFolder();
-    bool PrepareExtractionFolder();
-    // False when the extraction folder must be left alone: a worker or the viewer may still use it.
-    bool ExtractAndLaunch();
-    // The run ends before its viewer: stops the extraction; false when its worker may still write.
-    bool StopExtraction();
+    [[nodiscard]] bool ConfirmExtractionFolder();
+    [[nodiscard]] bool PrepareExtractionFolder();
+    // Goes on to the clean-up, whatever the way the run ended, unless a worker or the viewer may still use
+    // the extraction folder: it is then left alone.
+    [[nodiscard]] bool ExtractAndLaunch();
+    // The run ends before its viewer: stops the extraction; as ExtractAndLaunch answers.
+    [[nodiscard]] bool StopExtraction();
 
     CWinApp& m_app;
     // Owned from the start of the run to its end.

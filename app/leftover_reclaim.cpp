@@ -56,11 +56,11 @@ bool ReclaimIn(
     FolderDeletion& deletion, const ProvenFolder& parent, const std::wstring& path, const char* base)
 {
     std::vector<std::wstring> candidates;
-    ListFolder(parent.Handle(), [&](const std::wstring& name, DWORD attributes) {
+    // A folder not listed to its end may still hold a run's folder, which the listing did not reach.
+    bool runFolderStays = ListFolder(parent.Handle(), [&](const std::wstring& name, DWORD attributes) {
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && IsExtractionFolderName(name, base))
             candidates.push_back(name);
-    });
-    bool runFolderStays = false;
+    }) != ERROR_SUCCESS;
     for (const std::wstring& name : candidates) {
         DWORD error = 0;
         std::optional<ProvenFolder> folder = ProvenFolder::In(parent, name, FolderUse::Look, error);

@@ -1,46 +1,52 @@
 #include "app/private_folder_access.h"
 
+#include "framework/system_error.h"
 #include "framework/unique_handle.h"
 
 namespace {
 
 constexpr DWORD kInheritedByAll = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
 
-// The SID of the user the launcher runs as; empty on failure, with the reason in GetLastError.
-std::vector<BYTE> TokenUserSid()
+// The SID of the user the launcher runs as; empty on failure, with the reason in `error`.
+std::vector<BYTE> TokenUserSid(DWORD& error)
 {
     HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        error = fw::LastErrorOr(ERROR_INVALID_SID);
         return {};
+    }
     const fw::UniqueKernelHandle owned(token);
     DWORD size = 0;
+    // Fails by design, giving the size it needs.
     ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    if (size == 0)
+    if (size == 0) {
+        error = fw::LastErrorOr(ERROR_INVALID_SID);
         return {};
+    }
     std::vector<BYTE> information(size);
-    if (!::GetTokenInformation(token, TokenUser, information.data(), size, &size))
+    if (!::GetTokenInformation(token, TokenUser, information.data(), size, &size)) {
+        error = fw::LastErrorOr(ERROR_INVALID_SID);
         return {};
+    }
     const PSID sid = reinterpret_cast<const TOKEN_USER*>(information.data())->User.Sid;
     std::vector<BYTE> copy(::GetLengthSid(sid));
-    if (!::CopySid(static_cast<DWORD>(copy.size()), copy.data(), sid))
+    if (!::CopySid(static_cast<DWORD>(copy.size()), copy.data(), sid)) {
+        error = fw::LastErrorOr(ERROR_INVALID_SID);
         return {};
+    }
     return copy;
 }
 
-std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type)
+std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type, DWORD& error)
 {
     std::vector<BYTE> sid(SECURITY_MAX_SID_SIZE);
     DWORD size = SECURITY_MAX_SID_SIZE;
-    if (!::CreateWellKnownSid(type, nullptr, sid.data(), &size))
+    if (!::CreateWellKnownSid(type, nullptr, sid.data(), &size)) {
+        error = fw::LastErrorOr(ERROR_INVALID_SID);
         return {};
+    }
     sid.resize(size);
     return sid;
-}
-
-DWORD LastErrorOr(DWORD fallback)
-{
-    const DWORD error = ::GetLastError();
-    return error != ERROR_SUCCESS ? error : fallback;
 }
 
 } // namespace
@@ -52,11 +58,16 @@ PrivateFolderAccess::PrivateFolderAccess()
 
 DWORD PrivateFolderAccess::Build()
 {
-    user_ = TokenUserSid();
-    system_ = WellKnownSid(WinLocalSystemSid);
-    administrators_ = WellKnownSid(WinBuiltinAdministratorsSid);
-    if (user_.empty() || system_.empty() || administrators_.empty())
-        return LastErrorOr(ERROR_INVALID_SID);
+    DWORD error = ERROR_SUCCESS;
+    user_ = TokenUserSid(error);
+    if (user_.empty())
+        return error;
+    system_ = WellKnownSid(WinLocalSystemSid, error);
+    if (system_.empty())
+        return error;
+    administrators_ = WellKnownSid(WinBuiltinAdministratorsSid, error);
+    if (administrators_.empty())
+        return error;
 
     const std::vector<BYTE>* members[] = { &user_, &system_, &administrators_ };
     DWORD size = sizeof(ACL);
@@ -65,16 +76,16 @@ DWORD PrivateFolderAccess::Build()
     list_.assign(size, 0);
     PACL list = reinterpret_cast<PACL>(list_.data());
     if (!::InitializeAcl(list, size, ACL_REVISION))
-        return LastErrorOr(ERROR_INVALID_ACL);
+        return fw::LastErrorOr(ERROR_INVALID_ACL);
     for (const std::vector<BYTE>* sid : members)
         if (!::AddAccessAllowedAceEx(
                 list, ACL_REVISION, kInheritedByAll, FILE_ALL_ACCESS, const_cast<BYTE*>(sid->data())))
-            return LastErrorOr(ERROR_INVALID_ACL);
+            return fw::LastErrorOr(ERROR_INVALID_ACL);
 
     if (!::InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION)
         || !::SetSecurityDescriptorDacl(&descriptor_, TRUE, list, FALSE)
         || !::SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
-        return LastErrorOr(ERROR_INVALID_SECURITY_DESCR);
+        return fw::LastErrorOr(ERROR_INVALID_SECURITY_DESCR);
 
     attributes_.nLength = sizeof(attributes_);
     attributes_.lpSecurityDescriptor = &descriptor_;

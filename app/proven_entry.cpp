@@ -158,13 +158,15 @@ std::optional<ProvenFolder> ProvenFolder::LookAt(const std::wstring& path, DWORD
     return parent ? In(*parent, name, FolderUse::Look, error) : std::nullopt;
 }
 
-bool ListFolder(HANDLE folder, const std::function<void(const std::wstring&, DWORD)>& found)
+DWORD ListFolder(HANDLE folder, const std::function<void(const std::wstring&, DWORD)>& found)
 {
     // Large enough that a folder of thousands of entries takes few calls.
     std::vector<BYTE> buffer(64 * 1024);
     for (FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;; kind = FileIdBothDirectoryInfo) {
-        if (!::GetFileInformationByHandleEx(folder, kind, buffer.data(), static_cast<DWORD>(buffer.size())))
-            return ::GetLastError() == ERROR_NO_MORE_FILES;
+        if (!::GetFileInformationByHandleEx(folder, kind, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+            const DWORD error = ::GetLastError();
+            return error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;
+        }
         for (std::size_t at = 0;;) {
             const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
             const std::wstring name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));

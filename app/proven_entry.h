@@ -21,9 +21,9 @@ constexpr DWORD kErrorStoppedOnLink = 681;
 // Wine resolved to another drive names its target's place on that drive, which would have to repeat the
 // folder's whole path there.
 using PlaceQuery = bool (*)(HANDLE handle, std::wstring& place);
-bool QuerySystemPlace(HANDLE handle, std::wstring& place);
+[[nodiscard]] bool QuerySystemPlace(HANDLE handle, std::wstring& place);
 
-bool QueryAttributes(HANDLE handle, DWORD& attributes);
+[[nodiscard]] bool QueryAttributes(HANDLE handle, DWORD& attributes);
 
 // True when the file behind the handle has another name besides the one it was opened by (a hard link).
 bool HasOtherNames(HANDLE handle);
@@ -87,11 +87,11 @@ private:
 };
 
 // Calls found(name, attributes) for every entry of the folder behind the handle but "." and "..", as the
-// folder lists them now. False when the listing failed.
-bool ListFolder(HANDLE folder, const std::function<void(const std::wstring&, DWORD)>& found);
+// folder lists them now. ERROR_SUCCESS when the listing went to its end, else why it stopped.
+[[nodiscard]] DWORD ListFolder(HANDLE folder, const std::function<void(const std::wstring&, DWORD)>& found);
 
 // Marks the entry behind the handle for deletion; it goes when the last handle on it closes. A read-only
 // attribute, which refuses the deletion, is cleared first through the handle (opened with
 // FILE_WRITE_ATTRIBUTES): inside the run's folder it protects nothing of anyone's, unless the file has
 // another name elsewhere, which would lose it too. False with the system's error.
-bool DeleteByHandle(HANDLE handle);
+[[nodiscard]] bool DeleteByHandle(HANDLE handle);

@@ -28,9 +28,9 @@ private:
 // the marker stays too, closed, so that a later run still sees an ended run's folder and reclaims it once
 // the hold is gone. heldMarker, the run's own hold on the marker (null for an ended run's), is let go only
 // when the rest has been tried. True when the folder is gone.
-bool DeleteRunFolder(FolderDeletion& deletion, const CString& folder, RunMarker* heldMarker);
+[[nodiscard]] bool DeleteRunFolder(FolderDeletion& deletion, const CString& folder, RunMarker* heldMarker);
 // The same for an ended run's folder named name in parent; path is its full path, for reports.
-bool DeleteRunFolder(
+[[nodiscard]] bool DeleteRunFolder(
     FolderDeletion& deletion, const ProvenFolder& parent, const std::wstring& name, const std::wstring& path);
 
 // True when folder holds a run's marker, whether or not its run still lives.

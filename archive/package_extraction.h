@@ -49,8 +49,8 @@ struct ExtractionJob {
 // file or folder of its own in destination (which ends with "\"), by a path the calls that use it can
 // name; 0 with the first reason otherwise (also for a package that cannot be opened or has no entries).
 // The directory read is kept in `read` when given, for the extraction and the profile to go by.
-int CheckPackageDirectory(const CString& packagePath, const CString& destination, ExtractionFailure& failure,
-    std::shared_ptr<const PackageDirectory>* read = nullptr);
+[[nodiscard]] int CheckPackageDirectory(const CString& packagePath, const CString& destination,
+    ExtractionFailure& failure, std::shared_ptr<const PackageDirectory>* read = nullptr);
 
 // How many threads extract the entries: the OpenMP team's default size.
 int ExtractionThreadCount();

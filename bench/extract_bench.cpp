@@ -87,8 +87,8 @@ int main(int argc, char** argv)
     const double processorExtractionStart = ThreadProcessorSeconds();
     if (busyPoll)
         PollUntilEnded(thread.Get(), job, progress.Get());
-    else
-        FollowExtraction(thread.Get(), job, progress.Get());
+    else if (!FollowExtraction(thread.Get(), job, progress.Get()))
+        std::fprintf(stderr, "extract_bench: the worker could not be waited for\n");
     const double end = bench::Now();
     const double processorEnd = ThreadProcessorSeconds();
 

@@ -22,9 +22,10 @@ enum class EntryFileMode { ReplaceWithEntryTime, CreateNew };
 // was created stays, holding what was written. Entries of `pipelinedFrom` bytes and more are copied on
 // several threads. Once *stop (when given) is nonzero, the copy ends at its next block, and the entry fails
 // with ERROR_CANCELLED: an entry of gigabytes would otherwise hold up a cancelled run for many seconds.
-bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password, const unz_file_info64& info,
-    const CString& name, const char* folder, EntryFileMode mode, ExtractionFailure& failure,
-    std::uint64_t pipelinedFrom = kPipelinedEntrySize, const volatile LONG* stop = nullptr);
+[[nodiscard]] bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password,
+    const unz_file_info64& info, const CString& name, const char* folder, EntryFileMode mode,
+    ExtractionFailure& failure, std::uint64_t pipelinedFrom = kPipelinedEntrySize,
+    const volatile LONG* stop = nullptr);
 
 // Sets an open file's creation, last-access and last-write times from a DOS date (high half) and time
 // (low half) in local time. Nothing is set when the value is no valid date.

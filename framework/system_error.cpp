@@ -2,6 +2,12 @@
 
 namespace fw {
 
+DWORD LastErrorOr(DWORD fallback)
+{
+    const DWORD error = ::GetLastError();
+    return error != ERROR_SUCCESS ? error : fallback;
+}
+
 std::wstring SystemErrorText(DWORD code)
 {
     wchar_t* text = nullptr;

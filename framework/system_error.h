@@ -1,5 +1,5 @@
 #pragma once
-// The system's own words for an error code.
+// The system's errors: their own words, and the reason of a call read where it failed.
 #include <windows.h>
 
 #include <string>
@@ -8,5 +8,9 @@ namespace fw {
 
 // The system's text for a Win32 error in the user's language, on one line; empty when it has none.
 std::wstring SystemErrorText(DWORD code);
+
+// Called right after a call that failed, before anything else can change it: the thread's last error,
+// `fallback` when the call left none.
+[[nodiscard]] DWORD LastErrorOr(DWORD fallback);
 
 } // namespace fw

@@ -6,7 +6,7 @@
 // Creates every missing folder along an absolute path ("X:\..." or "\\..."), outermost first, up to its
 // last separator. A folder that another thread made in the meantime counts as made. False with the reason
 // in GetLastError when a folder could not be made.
-bool CreatePathFolders(const char* path);
+[[nodiscard]] bool CreatePathFolders(const char* path);
 
 // The text after the last "\" or "/" (the whole path when there is none).
 CString GetFileNamePart(const char* path);

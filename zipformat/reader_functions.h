@@ -11,8 +11,9 @@
 // Reads the current central-directory record: its details and its name, converted from UTF-8 to the ANSI
 // code page when the record says it is UTF-8, with every "/" turned into "\". minizip's status, or
 // kNameOutsideCodePage.
-int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name);
+[[nodiscard]] int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name);
 
 // A stored name as ReadCurrentRecord gives it: cut to the name buffer, up to its first zero byte,
 // converted by `flag`, with "\" separators. UNZ_OK or kNameOutsideCodePage.
-int ConvertStoredName(const char* stored, std::size_t length, unsigned long flag, CString& name);
+[[nodiscard]] int ConvertStoredName(
+    const char* stored, std::size_t length, unsigned long flag, CString& name);

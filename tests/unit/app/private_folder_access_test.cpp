@@ -44,7 +44,8 @@ TEST(PrivateFolderAccess, AFolderMadeWithItLetsNoOneElseIn)
     ScratchFolder scratch;
     PrivateFolderAccess access;
     ASSERT_NE(access.Attributes(), nullptr);
-    const CString folder = CreateFreshFolder(scratch["private"], access.Attributes());
+    DWORD error = ERROR_SUCCESS;
+    const CString folder = CreateFreshFolder(scratch["private"], access.Attributes(), error).value_or("");
     ASSERT_EQ(folder, scratch["private"]);
     EXPECT_EQ(WhyNotPrivate(folder), "");
 }
@@ -58,7 +59,8 @@ TEST(PrivateFolderAccess, WhatIsMadeInTheFolderInheritsItsList)
     ScratchFolder scratch;
     PrivateFolderAccess access;
     ASSERT_NE(access.Attributes(), nullptr);
-    const CString folder = CreateFreshFolder(scratch["private"], access.Attributes());
+    DWORD error = ERROR_SUCCESS;
+    const CString folder = CreateFreshFolder(scratch["private"], access.Attributes(), error).value_or("");
     ASSERT_EQ(folder, scratch["private"]);
     const CString file = folder + "\\inside.txt";
     ::CloseHandle(::CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -74,11 +76,11 @@ TEST(CreateFreshFolder, ATakenNameGivesTheNextAndAFailureSaysWhy)
     ScratchFolder scratch;
     PrivateFolderAccess access;
     scratch.AddFolder("taken");
-    EXPECT_EQ(CreateFreshFolder(scratch["taken"], access.Attributes()), scratch["taken-2"]);
+    DWORD error = ERROR_SUCCESS;
+    EXPECT_EQ(CreateFreshFolder(scratch["taken"], access.Attributes(), error), scratch["taken-2"]);
     scratch.AddFile("file", "x");
-    ::SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(CreateFreshFolder(scratch["file\\sub"], access.Attributes()), CString());
-    EXPECT_NE(::GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(CreateFreshFolder(scratch["file\\sub"], access.Attributes(), error), std::nullopt);
+    EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
 }
 
 } // namespace

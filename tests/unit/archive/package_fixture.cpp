@@ -21,8 +21,7 @@ void AddEntry(skZipIO& zip, const PackageEntry& entry, const CString& work)
     bool added = false;
     if (fw::mbcs::EndsWith(entry.name.c_str(), static_cast<int>(entry.name.size()), '\\')) {
         const CString folder = work + "folder-entry\\" + entry.name.c_str();
-        CreatePathFolders(folder);
-        added = zip.AddPath(folder, work + "folder-entry\\");
+        added = CreatePathFolders(folder) && zip.AddPath(folder, work + "folder-entry\\");
     } else {
         WriteBytes(work + "source", entry.bytes);
         CFile source;
