@@ -3,6 +3,8 @@
 #include "app/environment_check.h"
 #include "app/launch_names.h"
 #include "zipformat/package_directory.h"
+#include "app/launch_steps.h"
+#include "engine/extraction_steps.h"
 
 #include <memory>
 #include <utility>
@@ -87,6 +89,6 @@ void BackgroundExtraction::Prepare() noexcept
     // whose resumption failed would stay behind, holding the job.
     m_extraction = fw::Worker(ExtractionThreadProc, &m_job, L"OFViewOpen extraction");
     if (!m_extraction.Started())
-        m_failure = { ExtractionStep::StartWorker, ErrorSource::Win32,
-            static_cast<long>(m_extraction.StartError()) };
+        m_failure
+            = { LaunchStep::StartWorker, ErrorSource::Win32, static_cast<long>(m_extraction.StartError()) };
 }

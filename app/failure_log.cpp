@@ -4,6 +4,7 @@
 #include "framework/mbcs.h"
 #include "framework/system_error.h"
 #include "framework/unique_handle.h"
+#include "zipformat/package_failure.h"
 
 #include <shlobj.h>
 
@@ -53,7 +54,7 @@ std::string FailureLogText(const ExtractionFailure& failure, const SYSTEMTIME& w
     std::string text = "OFViewOpen failure report\r\n";
     text += DateLine(when) + "\r\n";
     text += std::string("version: ") + OFVIEW_VERSION_TEXT + "\r\n";
-    text += std::string("step: ") + ExtractionStepText(failure.step) + "\r\n";
+    text += std::string("step: ") + failure.step.Words() + "\r\n";
     if (!failure.entry.IsEmpty())
         text += "entry: " + Utf8FromAnsi(failure.entry) + "\r\n";
     if (!failure.clashesWith.IsEmpty())

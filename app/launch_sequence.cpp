@@ -20,6 +20,7 @@
 #include "framework/unique_handle.h"
 #include "framework/winapp.h"
 #include "res/resource.h"
+#include "app/launch_steps.h"
 
 #include <package_password.h>
 
@@ -111,7 +112,7 @@ bool LaunchSequence::EnsureNoViewerRuns()
     const fw::UniqueKernelHandle mutex(::OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kViewerMutexName));
     if (!mutex)
         return true;
-    ReportAlreadyRunning(ExtractionStep::CheckRunningViewer);
+    ReportAlreadyRunning(LaunchStep::CheckRunningViewer);
     return false;
 }
 
@@ -125,7 +126,7 @@ bool LaunchSequence::EnsureNoOtherLauncherRuns()
         return true;
     if (m_launcherMutex && WaitForLauncherCleaningUp())
         return true;
-    ReportAlreadyRunning(ExtractionStep::CheckRunningLauncher);
+    ReportAlreadyRunning(LaunchStep::CheckRunningLauncher);
     return false;
 }
 
@@ -139,7 +140,7 @@ bool LaunchSequence::WaitForLauncherCleaningUp()
     return fw::WaitDispatchingMessages(m_launcherMutex.Get(), kCleanUpWaitMs) == fw::WaitEnd::Object;
 }
 
-void LaunchSequence::ReportAlreadyRunning(ExtractionStep step)
+void LaunchSequence::ReportAlreadyRunning(FailureStep step)
 {
     WriteFailureLog({ step });
     // This text always comes from the executable itself, not from a satellite resource module.
@@ -165,21 +166,21 @@ bool LaunchSequence::LocatePackage()
     if (!folder) {
         // No narrow call can reach the launcher's folder: a package beside it would be called missing.
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { ExtractionStep::FindLauncherFolder, ErrorSource::Win32, static_cast<long>(error) });
+            { LaunchStep::FindLauncherFolder, ErrorSource::Win32, static_cast<long>(error) });
         return false;
     }
     // An empty folder would make the package's name relative: the current folder may hold another one.
     if (folder->IsEmpty()) {
-        ReportFailure(IDS_PACKAGE_MISSING, { ExtractionStep::FindLauncherFolder });
+        ReportFailure(IDS_PACKAGE_MISSING, { LaunchStep::FindLauncherFolder });
         return false;
     }
     m_packagePath = fw::JoinPath(*folder, kPackageFileName);
     if (!::PathFileExistsA(m_packagePath) || ::PathIsDirectoryA(m_packagePath)) {
-        ReportFailure(IDS_PACKAGE_MISSING, { ExtractionStep::FindPackage });
+        ReportFailure(IDS_PACKAGE_MISSING, { LaunchStep::FindPackage });
         return false;
     }
     if (!GetPackageSize(m_packagePath, m_packageSize) || m_packageSize == 0) {
-        ReportFailure(IDS_PACKAGE_INVALID, { ExtractionStep::MeasurePackage });
+        ReportFailure(IDS_PACKAGE_INVALID, { LaunchStep::MeasurePackage });
         return false;
     }
     return true;
@@ -205,7 +206,7 @@ bool LaunchSequence::ProposeExtractionFolder()
     if (!spelling) {
         // Without a temporary folder the narrow calls can name there is nowhere to extract the package to.
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { ExtractionStep::FindTemporaryFolder, ErrorSource::Win32,
+            { LaunchStep::FindTemporaryFolder, ErrorSource::Win32,
                 static_cast<long>(error != 0 ? error : ERROR_NO_UNICODE_TRANSLATION) });
         return false;
     }
@@ -240,7 +241,7 @@ bool LaunchSequence::PrepareExtractionFolder()
     PrivateFolderAccess access;
     if (!access.Attributes()) {
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { ExtractionStep::MakeAccessList, ErrorSource::Win32, static_cast<long>(access.Error()) });
+            { LaunchStep::MakeAccessList, ErrorSource::Win32, static_cast<long>(access.Error()) });
         return false;
     }
     // A folder that was there before could hold files the deletion afterwards must not touch: the run
@@ -249,7 +250,7 @@ bool LaunchSequence::PrepareExtractionFolder()
     const std::optional<CString> made = CreateFreshFolder(m_extractionFolder, access.Attributes(), error);
     if (!made) {
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { ExtractionStep::MakeExtractionFolder, ErrorSource::Win32, static_cast<long>(error) });
+            { LaunchStep::MakeExtractionFolder, ErrorSource::Win32, static_cast<long>(error) });
         return false;
     }
     m_extractionFolder = *made;

@@ -40,7 +40,7 @@ private:
     void EndSession();
     // Hears the session's end from now on; once only.
     void WatchSessionEnd();
-    static void ReportAlreadyRunning(ExtractionStep step);
+    static void ReportAlreadyRunning(FailureStep step);
     // Logs why the run failed, then tells the user.
     static void ReportFailure(UINT message, const ExtractionFailure& failure);
     // Logs why the viewer could not be started, then tells the user why and where the log is.

@@ -1,6 +1,7 @@
 #include "app/run_clean_up.h"
 
 #include "archive/package_extraction.h"
+#include "app/launch_steps.h"
 
 #include <utility>
 
@@ -34,6 +35,6 @@ bool RunFolderCleanUp::Wait(ExtractionFailure& failure)
     if (m_deleted)
         return true;
     failure.entry = m_deletion.FirstKept();
-    return Fail(failure, ExtractionStep::DeleteExtractionFolder, ErrorSource::Win32,
+    return Fail(failure, LaunchStep::DeleteExtractionFolder, ErrorSource::Win32,
         static_cast<long>(m_deletion.FirstKeptError()));
 }

@@ -4,6 +4,7 @@
 #include "framework/mbcs.h"
 #include "framework/message_pump.h"
 #include "framework/unique_handle.h"
+#include "app/launch_steps.h"
 
 #include <vector>
 
@@ -76,7 +77,7 @@ ViewerEnd RunViewer(const CString& extractionFolder, bool useWin32Viewer, Extrac
     PROCESS_INFORMATION started {};
     if (!::CreateProcessA(viewer, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
             nullptr, &startup, &started)) {
-        FailWithLastError(failure, ExtractionStep::StartViewer);
+        FailWithLastError(failure, LaunchStep::StartViewer);
         return ViewerEnd::NotStarted;
     }
     const fw::UniqueKernelHandle process(started.hProcess);
@@ -88,7 +89,7 @@ ViewerEnd RunViewer(const CString& extractionFolder, bool useWin32Viewer, Extrac
     // The viewer may run for hours: a program that sends a message to every window (a settings change,
     // an installer) must not hang on the launcher's hidden ones meanwhile.
     if (fw::WaitDispatchingMessages(process.Get(), INFINITE) != fw::WaitEnd::Object) {
-        FailWithLastError(failure, ExtractionStep::WaitForViewer);
+        FailWithLastError(failure, LaunchStep::WaitForViewer);
         return ViewerEnd::MayRun;
     }
     return ViewerEnd::Ended;

@@ -2,6 +2,7 @@
 
 #include "zipformat/package_directory.h"
 #include "archive/zip_io_ex.h"
+#include "engine/extraction_steps.h"
 
 #include <omp.h>
 

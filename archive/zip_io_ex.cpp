@@ -7,6 +7,7 @@
 
 #include "framework/cstring.h"
 #include "framework/files.h"
+#include "engine/extraction_steps.h"
 
 #include <unzip.h>
 

@@ -68,8 +68,7 @@ int main(int argc, char** argv)
     std::shared_ptr<const PackageDirectory> directory;
     const int total = CheckPackageDirectory(package, destination, failure, &directory);
     if (total == 0) {
-        std::fprintf(
-            stderr, "extract_bench: %s cannot be extracted: %s\n", package, ExtractionStepText(failure.step));
+        std::fprintf(stderr, "extract_bench: %s cannot be extracted: %s\n", package, failure.step.Words());
         return 1;
     }
     ::SendMessageA(progress.Get(), PBM_SETRANGE32, 0, total);

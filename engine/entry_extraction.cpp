@@ -5,6 +5,7 @@
 #include "zipformat/reader_functions.h"
 #include "framework/mbcs.h"
 #include "framework/unique_handle.h"
+#include "engine/extraction_steps.h"
 
 #include <unzip.h>
 #include <fcntl.h>

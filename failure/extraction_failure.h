@@ -2,44 +2,40 @@
 // Why a run of the launcher, or an extraction, did not end as it should, in the words the failure log uses:
 // the step, the entry or file at fault and the error the system or the zip library gave. Every step of the
 // launcher and of the extraction that can fail answers with it: true when it went through, false with the
-// failure filled in (an enum of its ends where a caller must tell more than two apart).
+// failure filled in (an enum of its ends where a caller must tell more than two apart). Each folder names
+// its own steps; none needs another's to report.
 #include "framework/cstring.h"
 
-enum class ExtractionStep {
-    None,
-    // The launcher's own steps.
-    CheckRunningViewer,
-    CheckRunningLauncher,
-    FindLauncherFolder,
-    FindPackage,
-    MeasurePackage,
-    FindTemporaryFolder,
-    MakeAccessList,
-    MakeExtractionFolder,
-    StartViewer,
-    WaitForViewer,
-    DeleteExtractionFolder,
-    // The extraction's.
-    StartWorker,
-    OpenPackage,
-    ReadDirectory,
-    ReadRecord,
-    CheckName,
-    ClashingName,
-    MakeFolders,
-    MakeFile,
-    OpenData,
-    ReadData,
-    ShortData,
-    CheckCrc,
-    WriteData,
+#include <iosfwd>
+
+// A step that can fail, in the words the failure log gives it; two steps are the same when their words are.
+class FailureStep {
+public:
+    // No step in particular.
+    constexpr FailureStep() = default;
+    constexpr explicit FailureStep(const char* words)
+        : m_words(words)
+    {
+    }
+
+    // A short English phrase, for the failure log.
+    constexpr const char* Words() const { return m_words; }
+
+    bool operator==(const FailureStep& other) const;
+    bool operator!=(const FailureStep& other) const { return !(*this == other); }
+
+private:
+    const char* m_words = "extract the package";
 };
+
+// Its words, for test messages.
+std::ostream& operator<<(std::ostream& out, const FailureStep& step);
 
 // Name: the code is a NameProblem.
 enum class ErrorSource { None, Win32, Zip, Name };
 
 struct ExtractionFailure {
-    ExtractionStep step = ExtractionStep::None;
+    FailureStep step {};
     ErrorSource source = ErrorSource::None;
     long code = 0;
     // In the ANSI code page: the entry's name as the package records it (with "\" separators), or the file
@@ -49,21 +45,9 @@ struct ExtractionFailure {
     CString clashesWith {};
 };
 
-// A short English phrase for the step, for the failure log.
-const char* ExtractionStepText(ExtractionStep step);
-
-// The status a record's name reader gives, beside the zip library's, for a name flagged UTF-8 that is not
-// valid UTF-8 or that the ANSI code page cannot spell whole. Such an entry cannot be written under its own
-// name.
-inline constexpr int kNameOutsideCodePage = -1000;
-
-// The zip library's (or zlib's) name for one of its status codes, or kNameOutsideCodePage's; "unknown" for
-// others.
-const char* ZipErrorText(long code);
-
 // Records why `failure`'s step failed, keeping its entry; always false, for the step to return.
 bool Fail(
-    ExtractionFailure& failure, ExtractionStep step, ErrorSource source = ErrorSource::None, long code = 0);
+    ExtractionFailure& failure, FailureStep step, ErrorSource source = ErrorSource::None, long code = 0);
 
-// Fail, with the system's last error.
-bool FailWithLastError(ExtractionFailure& failure, ExtractionStep step);
+// Fail, with the system's last error: called right after the call that failed.
+bool FailWithLastError(ExtractionFailure& failure, FailureStep step);

@@ -4,6 +4,7 @@
 #include "zipformat/zip_fields.h"
 
 #include "zipformat/reader_functions.h"
+#include "zipformat/package_failure.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -229,11 +230,11 @@ bool PackageDirectory::FirstProblem(ExtractionFailure& failure) const
         if (record.IsSound())
             continue;
         if (record.status != UNZ_OK)
-            failure = { ExtractionStep::ReadRecord, ErrorSource::Zip, record.status };
+            failure = { PackageStep::ReadRecord, ErrorSource::Zip, record.status };
         else if (record.nameProblem != NameProblem::None)
-            failure = { ExtractionStep::CheckName, ErrorSource::Name, static_cast<long>(record.nameProblem) };
+            failure = { PackageStep::CheckName, ErrorSource::Name, static_cast<long>(record.nameProblem) };
         else
-            failure = { ExtractionStep::ClashingName };
+            failure = { PackageStep::ClashingName };
         failure.entry = record.name;
         if (record.clashesWith >= 0)
             failure.clashesWith = records[static_cast<std::size_t>(record.clashesWith)].name;
@@ -243,16 +244,16 @@ bool PackageDirectory::FirstProblem(ExtractionFailure& failure) const
     case DirectoryEnd::Whole:
         if (!records.empty())
             return false;
-        failure.step = ExtractionStep::OpenPackage;
+        failure.step = PackageStep::OpenPackage;
         return true;
     case DirectoryEnd::NotOpened:
-        failure.step = ExtractionStep::OpenPackage;
+        failure.step = PackageStep::OpenPackage;
         return true;
     case DirectoryEnd::UnreadableRecord:
-        failure = { ExtractionStep::ReadRecord, ErrorSource::Zip, status };
+        failure = { PackageStep::ReadRecord, ErrorSource::Zip, status };
         return true;
     case DirectoryEnd::Miscounted:
-        failure.step = ExtractionStep::ReadDirectory;
+        failure.step = PackageStep::ReadDirectory;
         return true;
     }
     return true;

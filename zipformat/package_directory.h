@@ -10,6 +10,7 @@
 
 #include "framework/cstring.h"
 #include "framework/files.h"
+#include "zipformat/package_failure.h"
 
 #include <unzip.h>
 

@@ -2,6 +2,7 @@
 
 #include "names/entry_names.h"
 #include "framework/mbcs.h"
+#include "zipformat/package_failure.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reading a directory record's name as the archive classes all read it, from a minizip reader or from the
 // directory's bytes.
-#include "failure/extraction_failure.h"
 #include "framework/cstring.h"
+#include "zipformat/package_failure.h"
 
 #include <unzip.h>
 

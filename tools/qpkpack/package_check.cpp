@@ -6,6 +6,7 @@
 #include "zipformat/reader_functions.h"
 
 #include "framework/mbcs.h"
+#include "zipformat/package_failure.h"
 
 #include <unzip.h>
 

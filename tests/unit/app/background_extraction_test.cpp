@@ -6,6 +6,7 @@
 #include "archive/zip_io.h"
 #include "framework/files.h"
 #include "package_password.h"
+#include "engine/extraction_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST(BackgroundExtraction, ExtractsEverythingBeforeAnyoneFollowsItAndTheProfileO
             EXPECT_EQ(ReadBytes(destination + name), name) << name;
 
         EXPECT_EQ(extraction.FollowBehindProgress(nullptr), ExtractionEnd::Whole)
-            << ExtractionStepText(extraction.Failure().step) << " " << extraction.Failure().entry;
+            << extraction.Failure().step.Words() << " " << extraction.Failure().entry;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/failure_log.h"
 #include "framework/unique_handle.h"
+#include "app/launch_steps.h"
+#include "engine/extraction_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,7 @@ struct LogCase {
 };
 
 const LogCase kCases[] = {
-    { "step only", { ExtractionStep::FindPackage }, { "step: find the package" } },
+    { "step only", { LaunchStep::FindPackage }, { "step: find the package" } },
     { "entry and zip error", { ExtractionStep::ReadData, ErrorSource::Zip, -3, "Win32\\ORBIS-FIELDView.exe" },
         { "step: read the entry's data", "entry: Win32\\ORBIS-FIELDView.exe",
             "error: zip -3 data error (damaged, or encrypted with another password)" } },
@@ -109,14 +111,22 @@ TEST(FailureLog, WritesEntryNamesInUtf8)
     }
 }
 
+// Steps are told apart by their words: two steps with the same words would be one in the log.
 TEST(FailureLog, GivesEveryExtractionStepATextOfItsOwn)
 {
+    const FailureStep steps[] = { ExtractionStep::None, LaunchStep::CheckRunningViewer,
+        LaunchStep::CheckRunningLauncher, LaunchStep::FindLauncherFolder, LaunchStep::FindPackage,
+        LaunchStep::MeasurePackage, LaunchStep::FindTemporaryFolder, LaunchStep::MakeAccessList,
+        LaunchStep::MakeExtractionFolder, LaunchStep::StartViewer, LaunchStep::WaitForViewer,
+        LaunchStep::DeleteExtractionFolder, LaunchStep::StartWorker, ExtractionStep::OpenPackage,
+        ExtractionStep::ReadDirectory, ExtractionStep::ReadRecord, ExtractionStep::CheckName,
+        ExtractionStep::ClashingName, ExtractionStep::MakeFolders, ExtractionStep::MakeFile,
+        ExtractionStep::OpenData, ExtractionStep::ReadData, ExtractionStep::ShortData,
+        ExtractionStep::CheckCrc, ExtractionStep::WriteData };
     std::set<std::string> texts;
-    const int steps = static_cast<int>(ExtractionStep::WriteData) + 1;
-    for (int step = 0; step < steps; ++step)
-        texts.insert(ExtractionStepText(static_cast<ExtractionStep>(step)));
-    EXPECT_EQ(texts.size(), static_cast<std::size_t>(steps));
-    EXPECT_EQ(texts.count("unknown"), 0u);
+    for (const FailureStep& step : steps)
+        texts.insert(step.Words());
+    EXPECT_EQ(texts.size(), std::size(steps));
 }
 
 std::string WithoutDateLine(const std::string& text)
@@ -145,7 +155,7 @@ TEST(FailureLog, ReplacesALongerLogWhole)
 {
     const std::string longEntry(200, 'x');
     WriteFailureLog({ ExtractionStep::WriteData, ErrorSource::Win32, ERROR_DISK_FULL, longEntry.c_str() });
-    const ExtractionFailure shorter { ExtractionStep::FindPackage };
+    const ExtractionFailure shorter { LaunchStep::FindPackage };
     WriteFailureLog(shorter);
     const std::optional<std::string> written = ReadLog();
     RemoveFailureLog();

@@ -9,6 +9,7 @@
 #include "thread_starts.h"
 
 #include "tests/runner/skip_reasons.h"
+#include "engine/extraction_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ struct FailureCase {
     // password gives garbage that fails in one of several ways.
     LONG number;
     const char* entry;
-    std::vector<ExtractionStep> steps;
+    std::vector<FailureStep> steps;
 };
 
 const FailureCase kFailures[] = {
@@ -243,7 +244,7 @@ TEST_P(FailedEntry, IsCountedStopsTheLoopAndIsExplained)
     EXPECT_EQ(loop.FirstFailedNumber(), param.number);
     const ExtractionFailure& failure = loop.FirstFailure();
     EXPECT_NE(std::find(param.steps.begin(), param.steps.end(), failure.step), param.steps.end())
-        << ExtractionStepText(failure.step);
+        << failure.step.Words();
     EXPECT_STREQ(failure.entry, param.entry);
     // Only a package that is gone has no entry copied.
     if (param.number > 0 || *param.entry) {
@@ -324,7 +325,7 @@ TEST_P(FullDrive, FailsTheEntryAtItsWrite)
     ExtractPackageEntries(job);
     ExpectPipelinedIf(GetParam(), ThreadStarts() - startsBefore);
     EXPECT_EQ(job.failed, 1);
-    EXPECT_EQ(job.firstFailure.step, ExtractionStep::WriteData) << ExtractionStepText(job.firstFailure.step);
+    EXPECT_EQ(job.firstFailure.step, ExtractionStep::WriteData) << job.firstFailure.step.Words();
     EXPECT_EQ(job.firstFailure.source, ErrorSource::Win32);
     EXPECT_EQ(job.firstFailure.code, ERROR_DISK_FULL);
     EXPECT_STREQ(job.firstFailure.entry, "zeros.dat");

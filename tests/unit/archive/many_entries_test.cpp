@@ -23,7 +23,7 @@ TEST(ManyEntries, EveryNumberIsHandled)
     std::replace(destination.begin(), destination.end(), '/', '\\');
     ExtractionFailure failure;
     ASSERT_EQ(CheckPackageDirectory(MANY_PACKAGE, destination.c_str(), failure), MANY_COUNT)
-        << ExtractionStepText(failure.step);
+        << failure.step.Words();
     ExtractionJob job { 0, 0, MANY_COUNT, MANY_PACKAGE, destination.c_str(), nullptr, kPackagePassword };
     omp_set_num_threads(2);
     ExtractPackageEntries(job);

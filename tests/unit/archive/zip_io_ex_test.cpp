@@ -8,6 +8,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/file_bytes.h"
 #include "package_fixture.h"
+#include "engine/extraction_steps.h"
 
 #include <package_password.h>
 

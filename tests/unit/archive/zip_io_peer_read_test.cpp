@@ -7,6 +7,7 @@
 #include "tests/runner/skip_reasons.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
+#include "engine/extraction_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
 #include "zip_layout.h"
+#include "engine/extraction_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ using archive_test::PackageEntry;
 struct TreeCase {
     const char* what;
     std::vector<PackageEntry> entries;
-    ExtractionStep step; // None: the directory makes a tree
+    FailureStep step; // None: the directory makes a tree
     const char* entry;
     const char* clashesWith;
 };
