@@ -80,7 +80,7 @@ void BackgroundExtraction::Prepare() noexcept
         // A package too big to walk in this memory is not extracted.
         m_job.total = 0;
         m_profilePath.Empty();
-        m_failure = { ExtractionStep::ReadDirectory, ErrorSource::Win32, ERROR_OUTOFMEMORY };
+        m_failure = Win32Failure(ExtractionStep::ReadDirectory, ERROR_OUTOFMEMORY);
         return;
     }
     if (*m_job.cancelFlag != 0)
@@ -89,6 +89,5 @@ void BackgroundExtraction::Prepare() noexcept
     // whose resumption failed would stay behind, holding the job.
     m_extraction = fw::Worker(ExtractionThreadProc, &m_job, L"OFViewOpen extraction");
     if (!m_extraction.Started())
-        m_failure
-            = { LaunchStep::StartWorker, ErrorSource::Win32, static_cast<long>(m_extraction.StartError()) };
+        m_failure = Win32Failure(LaunchStep::StartWorker, m_extraction.StartError());
 }

@@ -22,8 +22,7 @@ bool FollowExtraction(HANDLE worker, ExtractionJob& job, HWND progress)
     if (fw::WaitForThreadEnd(worker, INFINITE, { kRefreshMilliseconds, moveBar }) == fw::WaitEnd::Object)
         return true;
     // The worker may still write: no entry more is begun, and no one may rely on what it left.
-    RecordJobFailure(
-        job, job.total, { ExtractionStep::None, ErrorSource::Win32, static_cast<long>(::GetLastError()) });
+    RecordJobFailure(job, job.total, Win32Failure(ExtractionStep::None, ::GetLastError()));
     return false;
 }
 

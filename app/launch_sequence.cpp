@@ -165,8 +165,7 @@ bool LaunchSequence::LocatePackage()
     const std::optional<CString> folder = GetModuleFolder(error);
     if (!folder) {
         // No narrow call can reach the launcher's folder: a package beside it would be called missing.
-        ReportFailure(IDS_EXTRACTION_FAILED,
-            { LaunchStep::FindLauncherFolder, ErrorSource::Win32, static_cast<long>(error) });
+        ReportFailure(IDS_EXTRACTION_FAILED, Win32Failure(LaunchStep::FindLauncherFolder, error));
         return false;
     }
     // An empty folder would make the package's name relative: the current folder may hold another one.
@@ -206,8 +205,7 @@ bool LaunchSequence::ProposeExtractionFolder()
     if (!spelling) {
         // Without a temporary folder the narrow calls can name there is nowhere to extract the package to.
         ReportFailure(IDS_EXTRACTION_FAILED,
-            { LaunchStep::FindTemporaryFolder, ErrorSource::Win32,
-                static_cast<long>(error != 0 ? error : ERROR_NO_UNICODE_TRANSLATION) });
+            Win32Failure(LaunchStep::FindTemporaryFolder, error != 0 ? error : ERROR_NO_UNICODE_TRANSLATION));
         return false;
     }
     m_temporaryFolder = *spelling;
@@ -240,8 +238,7 @@ bool LaunchSequence::PrepareExtractionFolder()
     // Others must not read or plant files in it: without its access list nothing is extracted.
     PrivateFolderAccess access;
     if (!access.Attributes()) {
-        ReportFailure(IDS_EXTRACTION_FAILED,
-            { LaunchStep::MakeAccessList, ErrorSource::Win32, static_cast<long>(access.Error()) });
+        ReportFailure(IDS_EXTRACTION_FAILED, Win32Failure(LaunchStep::MakeAccessList, access.Error()));
         return false;
     }
     // A folder that was there before could hold files the deletion afterwards must not touch: the run
@@ -249,8 +246,7 @@ bool LaunchSequence::PrepareExtractionFolder()
     DWORD error = ERROR_SUCCESS;
     const std::optional<CString> made = CreateFreshFolder(m_extractionFolder, access.Attributes(), error);
     if (!made) {
-        ReportFailure(IDS_EXTRACTION_FAILED,
-            { LaunchStep::MakeExtractionFolder, ErrorSource::Win32, static_cast<long>(error) });
+        ReportFailure(IDS_EXTRACTION_FAILED, Win32Failure(LaunchStep::MakeExtractionFolder, error));
         return false;
     }
     m_extractionFolder = *made;

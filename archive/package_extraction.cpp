@@ -39,7 +39,7 @@ bool ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<sk
         return false;
     } catch (...) {
         reader.reset();
-        failure = { ExtractionStep::None, ErrorSource::Win32, ERROR_OUTOFMEMORY };
+        failure = Win32Failure(ExtractionStep::None, ERROR_OUTOFMEMORY);
         return false;
     }
 }

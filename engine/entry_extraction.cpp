@@ -102,9 +102,9 @@ bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password, co
         return Fail(failure, ExtractionStep::CheckName, ErrorSource::Name, static_cast<long>(problem));
     const CString outputPath = CString(folder) + name;
     const bool foldersMade = CreatePathFolders(outputPath);
+    const DWORD foldersError = foldersMade ? ERROR_SUCCESS : ::GetLastError();
     if (fw::EndsWithSeparator(name))
-        return foldersMade
-            || Fail(failure, ExtractionStep::MakeFolders, ErrorSource::Win32, ::GetLastError());
+        return foldersMade || Fail(failure, ExtractionStep::MakeFolders, ErrorSource::Win32, foldersError);
     try {
         DWORD createError = 0;
         UniqueStdFile file(CreateEntryFile(outputPath, mode, createError));

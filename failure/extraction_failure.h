@@ -6,6 +6,8 @@
 // its own steps; none needs another's to report.
 #include "framework/cstring.h"
 
+#include <windows.h>
+
 #include <iosfwd>
 
 // A step that can fail, in the words the failure log gives it; two steps are the same when their words are.
@@ -44,6 +46,12 @@ struct ExtractionFailure {
     // The earlier entry whose name names the same file or folder as `entry`'s; empty when none does.
     CString clashesWith {};
 };
+
+// A step the system refused, with the reason the call gave.
+inline ExtractionFailure Win32Failure(FailureStep step, DWORD error)
+{
+    return { step, ErrorSource::Win32, static_cast<long>(error) };
+}
 
 // Records why `failure`'s step failed, keeping its entry; always false, for the step to return.
 bool Fail(
