@@ -2,9 +2,9 @@
 
 #include "app/environment_check.h"
 #include "app/launch_names.h"
-#include "zipformat/package_directory.h"
 #include "app/launch_steps.h"
 #include "engine/extraction_steps.h"
+#include "zipformat/package_directory.h"
 
 #include <memory>
 #include <utility>

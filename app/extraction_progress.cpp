@@ -1,7 +1,7 @@
 #include "app/extraction_progress.h"
 
-#include "framework/worker.h"
 #include "engine/extraction_steps.h"
+#include "framework/worker.h"
 
 #include <commctrl.h>
 

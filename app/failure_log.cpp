@@ -1,9 +1,9 @@
 #include "app/failure_log.h"
 
-#include "names/entry_names.h"
 #include "framework/mbcs.h"
 #include "framework/system_error.h"
 #include "framework/unique_handle.h"
+#include "names/entry_names.h"
 #include "zipformat/package_failure.h"
 
 #include <shlobj.h>

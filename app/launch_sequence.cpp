@@ -3,11 +3,12 @@
 #include "app/cmndline_info.h"
 #include "app/environment_check.h"
 #include "app/extraction_destination.h"
+#include "app/extraction_progress.h"
 #include "app/failure_log.h"
 #include "app/launch_names.h"
 #include "app/launch_paths.h"
+#include "app/launch_steps.h"
 #include "app/leftover_reclaim.h"
-#include "app/extraction_progress.h"
 #include "app/private_folder_access.h"
 #include "app/run_clean_up.h"
 #include "app/viewer_run.h"
@@ -20,7 +21,6 @@
 #include "framework/unique_handle.h"
 #include "framework/winapp.h"
 #include "res/resource.h"
-#include "app/launch_steps.h"
 
 #include <package_password.h>
 

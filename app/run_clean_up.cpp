@@ -1,7 +1,7 @@
 #include "app/run_clean_up.h"
 
-#include "archive/package_extraction.h"
 #include "app/launch_steps.h"
+#include "archive/package_extraction.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #include "app/viewer_run.h"
 
 #include "app/launch_names.h"
+#include "app/launch_steps.h"
 #include "framework/mbcs.h"
 #include "framework/message_pump.h"
 #include "framework/unique_handle.h"
-#include "app/launch_steps.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "archive/package_extraction.h"
 
-#include "zipformat/package_directory.h"
 #include "archive/zip_io_ex.h"
 #include "engine/extraction_steps.h"
+#include "zipformat/package_directory.h"
 
 #include <omp.h>
 

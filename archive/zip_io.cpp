@@ -1,9 +1,9 @@
 #include "archive/zip_io.h"
 
-#include "zipformat/zip64_sizes.h"
-#include "zipformat/zip_end_records.h"
 #include "archive/zip_io_state.h"
 #include "framework/mbcs.h"
+#include "zipformat/zip64_sizes.h"
+#include "zipformat/zip_end_records.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include "zipformat/package_reader.h"
 #include "zipformat/reader_functions.h"
 
+#include "engine/extraction_steps.h"
 #include "framework/cstring.h"
 #include "framework/files.h"
-#include "engine/extraction_steps.h"
 
 #include <unzip.h>
 

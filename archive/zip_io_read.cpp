@@ -1,10 +1,10 @@
-#include "zipformat/package_reader.h"
+#include "archive/zip_io.h"
+#include "archive/zip_io_state.h"
 #include "engine/entry_copy.h"
 #include "engine/entry_extraction.h"
 #include "zipformat/package_directory.h"
+#include "zipformat/package_reader.h"
 #include "zipformat/reader_functions.h"
-#include "archive/zip_io.h"
-#include "archive/zip_io_state.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The private state behind skZipIO. Shared by its read side, write side and file-operation table.
+#include "archive/zip_io.h"
 #include "zipformat/package_directory.h"
 #include "zipformat/package_reader.h"
-#include "archive/zip_io.h"
 
 #include "framework/cstring.h"
 #include "framework/files.h"

@@ -1,13 +1,13 @@
 #include "zipformat/zip64_sizes.h"
 
 #include "archive/file_crc.h"
-#include "zipformat/zip_fields.h"
-#include "engine/entry_copy.h"
-#include "names/path_functions.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_state.h"
+#include "engine/entry_copy.h"
 #include "framework/files.h"
 #include "framework/mbcs.h"
+#include "names/path_functions.h"
+#include "zipformat/zip_fields.h"
 
 #include <zlib.h>
 

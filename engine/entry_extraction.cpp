@@ -1,11 +1,11 @@
 #include "engine/entry_extraction.h"
 
-#include "zipformat/package_reader.h"
-#include "names/path_functions.h"
-#include "zipformat/reader_functions.h"
+#include "engine/extraction_steps.h"
 #include "framework/mbcs.h"
 #include "framework/unique_handle.h"
-#include "engine/extraction_steps.h"
+#include "names/path_functions.h"
+#include "zipformat/package_reader.h"
+#include "zipformat/reader_functions.h"
 
 #include <unzip.h>
 #include <fcntl.h>

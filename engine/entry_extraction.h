@@ -1,10 +1,10 @@
 #pragma once
 // One entry of a package written to disk: the routine both skZipIO and skZipIOEx extract with.
 #include "engine/entry_copy.h"
-#include "names/entry_names.h"
 #include "failure/extraction_failure.h"
 #include "framework/cstring.h"
 #include "framework/files.h"
+#include "names/entry_names.h"
 
 #include <windows.h>
 #include <unzip.h>

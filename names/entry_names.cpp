@@ -1,7 +1,7 @@
 #include "names/entry_names.h"
 
-#include "names/bulk_memory.h"
 #include "framework/mbcs.h"
+#include "names/bulk_memory.h"
 
 #include <windows.h>
 

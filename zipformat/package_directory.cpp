@@ -3,8 +3,8 @@
 #include "zipformat/package_reader.h"
 #include "zipformat/zip_fields.h"
 
-#include "zipformat/reader_functions.h"
 #include "zipformat/package_failure.h"
+#include "zipformat/reader_functions.h"
 
 #include <algorithm>
 #include <cstdint>

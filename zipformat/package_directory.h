@@ -3,8 +3,8 @@
 // every record once, in order, up to where the directory ends whatever its entry count says, and every name
 // checked as Windows will read it, alone and beside the others. Both archive classes, the launcher and the
 // producer's checks all take it; the zip library then goes straight to each record by its position.
-#include "names/bulk_memory.h"
 #include "failure/extraction_failure.h"
+#include "names/bulk_memory.h"
 #include "names/entry_names.h"
 #include "zipformat/zip_end_records.h"
 

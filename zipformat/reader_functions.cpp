@@ -1,7 +1,7 @@
 #include "zipformat/reader_functions.h"
 
-#include "names/entry_names.h"
 #include "framework/mbcs.h"
+#include "names/entry_names.h"
 #include "zipformat/package_failure.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "package_check.h"
 
-#include "zipformat/package_reader.h"
 #include "engine/entry_copy.h"
 #include "zipformat/package_directory.h"
+#include "zipformat/package_reader.h"
 #include "zipformat/reader_functions.h"
 
 #include "framework/mbcs.h"

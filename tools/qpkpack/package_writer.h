@@ -4,8 +4,8 @@
 // asked for.
 #include "progress_line.h"
 
-#include "names/entry_names.h"
 #include "archive/zip_io.h"
+#include "names/entry_names.h"
 
 #include <atomic>
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "tests/support/scratch_folder.h"
 
 #include "archive/zip_io.h"
+#include "engine/extraction_steps.h"
 #include "framework/files.h"
 #include "package_password.h"
-#include "engine/extraction_steps.h"
 
 #include <gtest/gtest.h>
 

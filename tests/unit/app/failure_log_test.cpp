@@ -1,7 +1,7 @@
 #include "app/failure_log.h"
-#include "framework/unique_handle.h"
 #include "app/launch_steps.h"
 #include "engine/extraction_steps.h"
+#include "framework/unique_handle.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 #include "archive/package_extraction.h"
 
 #include "archive_test_support.h"
+#include "package_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_names.h"
-#include "tests/support/file_bytes.h"
-#include "package_fixture.h"
 #include "thread_starts.h"
 
-#include "tests/runner/skip_reasons.h"
 #include "engine/extraction_steps.h"
+#include "tests/runner/skip_reasons.h"
 
 #include <gtest/gtest.h>
 

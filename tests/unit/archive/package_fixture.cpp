@@ -3,10 +3,10 @@
 #include "tests/support/file_bytes.h"
 #include "zip_layout.h"
 
-#include "names/path_functions.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
 #include "framework/mbcs.h"
+#include "names/path_functions.h"
 
 #include <cstdint>
 #include <set>

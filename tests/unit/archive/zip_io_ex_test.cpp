@@ -1,14 +1,14 @@
 // skZipIOEx reaches an entry by its number whichever entry its reader stood on before.
-#include "zipformat/package_directory.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
+#include "zipformat/package_directory.h"
 
 #include <windows.h>
 
-#include "tests/support/scratch_folder.h"
-#include "tests/support/file_bytes.h"
-#include "package_fixture.h"
 #include "engine/extraction_steps.h"
+#include "package_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 #include <package_password.h>
 

@@ -1,13 +1,13 @@
 // Packages written by Info-ZIP and 7-Zip, read through skZipIO.
-#include "zipformat/package_directory.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
+#include "zipformat/package_directory.h"
 
 #include "archive_test_support.h"
+#include "engine/extraction_steps.h"
 #include "tests/runner/skip_reasons.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
-#include "engine/extraction_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // What the writer puts in the records: Zip64 only where an entry or an offset needs it, "/" between the
 // folders of an entry name, and which side a failure came from.
 #include "archive/zip_io.h"
-#include "zipformat/zip64_sizes.h"
 #include "tests/runner/skip_reasons.h"
+#include "zipformat/zip64_sizes.h"
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"

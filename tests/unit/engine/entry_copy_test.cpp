@@ -1,8 +1,8 @@
 // One entry's data copied on one thread and as a pipeline of three: the same bytes when the entry is whole,
 // and the same verdict and status from the zip library or zlib on every fault.
-#include "zipformat/package_reader.h"
 #include "engine/entry_copy.h"
 #include "zipformat/package_directory.h"
+#include "zipformat/package_reader.h"
 
 #include "package_fixture.h"
 #include "tests/support/file_bytes.h"

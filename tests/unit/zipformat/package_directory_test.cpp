@@ -1,15 +1,15 @@
 // The one walk of a package's directory: every record once, up to where the directory ends whatever its
 // count says, and the names refused before anything is written.
-#include "zipformat/package_directory.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
+#include "zipformat/package_directory.h"
 
 #include "archive_test_support.h"
+#include "engine/extraction_steps.h"
 #include "package_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
 #include "zip_layout.h"
-#include "engine/extraction_steps.h"
 
 #include <gtest/gtest.h>
 
