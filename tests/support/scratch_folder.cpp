@@ -34,14 +34,22 @@ void RemoveTree(const CString& folder)
 ScratchFolder::ScratchFolder()
 {
     char temporary[MAX_PATH];
-    char name[MAX_PATH];
-    if (::GetTempPathA(MAX_PATH, temporary) == 0 || ::GetTempFileNameA(temporary, "ofv", 0, name) == 0)
-        throw std::runtime_error("no temporary name");
-    // GetTempFileNameA made a file of that name; the folder takes its place.
-    ::DeleteFileA(name);
-    if (!::CreateDirectoryA(name, nullptr))
-        throw std::runtime_error("cannot make the scratch folder");
-    path_ = CString(name) + "\\";
+    if (::GetTempPathA(MAX_PATH, temporary) == 0)
+        throw std::runtime_error("no temporary folder");
+    // GetTempFileNameA makes a file of a fresh name, and the folder takes its place. Between the two another
+    // test program (the same tests in the other language, run beside) may be given the freed name: then
+    // a name is drawn again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[MAX_PATH];
+        if (::GetTempFileNameA(temporary, "ofv", 0, name) == 0)
+            throw std::runtime_error("no temporary name");
+        ::DeleteFileA(name);
+        if (::CreateDirectoryA(name, nullptr)) {
+            path_ = CString(name) + "\\";
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make the scratch folder");
 }
 
 ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
