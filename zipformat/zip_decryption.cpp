@@ -2,34 +2,86 @@
 
 namespace {
 
-// The key schedule, built on single steps of the CRC-32.
-inline void Advance(const z_crc_t* table, ZipDecryption::Keys& keys, unsigned char plain)
+constexpr std::uint32_t kKeyMultiplier = 134775813u;
+
+// The CRC-32 table the keys step with, and three views of it that take work off the chain of steps
+// each byte waits for: its low byte alone, and the table with bit 1 cleared (or-ing 2 into what it is
+// combined with then sets it) and bit 0 kept or flipped: the two factors of the next key byte.
+struct KeyTables {
+    std::uint32_t crc[256];
+    std::uint32_t crcLow[256];
+    std::uint32_t factor[256];
+    std::uint32_t otherFactor[256];
+};
+
+constexpr KeyTables MakeKeyTables()
 {
-    keys.key0 = static_cast<std::uint32_t>(table[(keys.key0 ^ plain) & 0xff]) ^ (keys.key0 >> 8);
-    keys.key1 = (keys.key1 + (keys.key0 & 0xff)) * 134775813u + 1;
-    keys.key2 = static_cast<std::uint32_t>(table[(keys.key2 ^ (keys.key1 >> 24)) & 0xff]) ^ (keys.key2 >> 8);
+    KeyTables tables {};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int bit = 0; bit < 8; ++bit)
+            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+        tables.crc[n] = c;
+        tables.crcLow[n] = c & 0xff;
+        tables.factor[n] = c & ~2u;
+        tables.otherFactor[n] = (c & ~2u) ^ 1u;
+    }
+    return tables;
+}
+
+constexpr KeyTables kTables = MakeKeyTables();
+
+// Hands a value on unchanged, and keeps the compiler from folding its computation back into the chain.
+inline std::uint32_t OffTheChain(std::uint32_t value)
+{
+#if defined(__GNUC__)
+    asm("" : "+r"(value));
+#endif
+    return value;
+}
+
+inline std::uint32_t CrcStep(std::uint32_t crc, std::uint32_t byte)
+{
+    return kTables.crc[(crc ^ byte) & 0xff] ^ (crc >> 8);
 }
 
 } // namespace
 
 ZipDecryption::ZipDecryption(const char* password)
-    : table_(get_crc_table())
-    , keys_ { 305419896u, 591751049u, 878082192u }
+    : keys_ { 305419896u, 591751049u, 878082192u }
 {
-    for (const char* p = password; *p; ++p)
-        Advance(table_, keys_, static_cast<unsigned char>(*p));
+    for (const char* p = password; *p; ++p) {
+        keys_.key0 = CrcStep(keys_.key0, static_cast<unsigned char>(*p));
+        keys_.key1 = (keys_.key1 + (keys_.key0 & 0xff)) * kKeyMultiplier + 1;
+        keys_.key2 = CrcStep(keys_.key2, keys_.key1 >> 24);
+    }
 }
 
 void ZipDecryption::Decrypt(unsigned char* data, std::size_t size)
 {
-    // Kept in locals: each byte depends on the one before, so the loop is as short as it can be.
-    const z_crc_t* const table = table_;
-    Keys keys = keys_;
+    // Every byte's keys wait for the byte before, so the speed is the length of the chain from one key2
+    // to the next, and whatever need not wait for it is computed beside it: the cipher byte's share of
+    // the next index, key1's own product, and key2's factors. The key byte is bits 8 to 15 of t * (t ^ 1),
+    // t being key2's low 16 bits with bit 1 set; those bits need only the factors' low 16 bits, so the
+    // factors come straight from the tables, unmasked.
+    std::uint32_t key0 = keys_.key0;
+    std::uint32_t key1 = keys_.key1;
+    std::uint32_t key2 = keys_.key2;
+    std::uint32_t factor = key2 | 2;
+    std::uint32_t otherFactor = factor ^ 1;
     for (std::size_t i = 0; i < size; ++i) {
-        const std::uint32_t temp = (keys.key2 & 0xffff) | 2;
-        const auto plain = static_cast<unsigned char>(data[i] ^ ((temp * (temp ^ 1)) >> 8));
-        data[i] = plain;
-        Advance(table, keys, plain);
+        const std::uint32_t cipher = data[i];
+        const std::uint32_t keyByte = ((factor * otherFactor) >> 8) & 0xff;
+        data[i] = static_cast<unsigned char>(cipher ^ keyByte);
+        const std::uint32_t index0 = OffTheChain((key0 ^ cipher) & 0xff) ^ keyByte;
+        const std::uint32_t low0 = kTables.crcLow[index0] ^ ((key0 >> 8) & 0xff);
+        key0 = kTables.crc[index0] ^ (key0 >> 8);
+        key1 = OffTheChain(key1 * kKeyMultiplier + 1) + low0 * kKeyMultiplier;
+        const std::uint32_t index2 = (key2 & 0xff) ^ (key1 >> 24);
+        const std::uint32_t high2 = key2 >> 8;
+        key2 = kTables.crc[index2] ^ high2;
+        factor = kTables.factor[index2] ^ (high2 | 2);
+        otherFactor = kTables.otherFactor[index2] ^ (high2 | 2);
     }
-    keys_ = keys;
+    keys_ = { key0, key1, key2 };
 }

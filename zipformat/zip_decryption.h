@@ -1,8 +1,6 @@
 #pragma once
 // Traditional PKWARE decryption ("ZipCrypto") of one entry's packed bytes, fed in order: first the
 // 12-byte encryption header, then the data. Every plain byte moves the keys on.
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +18,5 @@ public:
     };
 
 private:
-    const z_crc_t* table_;
     Keys keys_;
 };
