@@ -31,11 +31,17 @@ constexpr KeyTables MakeKeyTables()
 
 constexpr KeyTables kTables = MakeKeyTables();
 
+// The registers decide what pays to take off the chain. x86-64 has enough to carry the key byte's two
+// factors from one byte to the next, looked up beside key2, and to hold the values computed beside the
+// chain; on x86 holding them spills the keys to memory, and the factors are computed from key2.
+constexpr bool kManyRegisters = sizeof(void*) >= 8;
+
 // Hands a value on unchanged, and keeps the compiler from folding its computation back into the chain.
 inline std::uint32_t OffTheChain(std::uint32_t value)
 {
 #if defined(__GNUC__)
-    asm("" : "+r"(value));
+    if constexpr (kManyRegisters)
+        asm("" : "+r"(value));
 #endif
     return value;
 }
@@ -71,6 +77,10 @@ void ZipDecryption::Decrypt(unsigned char* data, std::size_t size)
     std::uint32_t otherFactor = factor ^ 1;
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint32_t cipher = data[i];
+        if constexpr (!kManyRegisters) {
+            factor = key2 | 2;
+            otherFactor = factor ^ 1;
+        }
         const std::uint32_t keyByte = ((factor * otherFactor) >> 8) & 0xff;
         data[i] = static_cast<unsigned char>(cipher ^ keyByte);
         const std::uint32_t index0 = OffTheChain((key0 ^ cipher) & 0xff) ^ keyByte;
@@ -80,8 +90,10 @@ void ZipDecryption::Decrypt(unsigned char* data, std::size_t size)
         const std::uint32_t index2 = (key2 & 0xff) ^ (key1 >> 24);
         const std::uint32_t high2 = key2 >> 8;
         key2 = kTables.crc[index2] ^ high2;
-        factor = kTables.factor[index2] ^ (high2 | 2);
-        otherFactor = kTables.otherFactor[index2] ^ (high2 | 2);
+        if constexpr (kManyRegisters) {
+            factor = kTables.factor[index2] ^ (high2 | 2);
+            otherFactor = kTables.otherFactor[index2] ^ (high2 | 2);
+        }
     }
     keys_ = { key0, key1, key2 };
 }
