@@ -11,12 +11,11 @@ public:
     // Decrypts in place.
     void Decrypt(unsigned char* data, std::size_t size);
 
+private:
     struct Keys {
         std::uint32_t key0;
         std::uint32_t key1;
         std::uint32_t key2;
     };
-
-private:
     Keys keys_;
 };
