@@ -96,8 +96,8 @@ TEST(LeftEntries, NothingALinkInTheRunsFolderLeadsToIsTouched)
     const ViewerPackageBench bench(ViewerPackageOptions {});
     const std::string users = bench.WorkingFolder() + "\\users-files";
     uidriver::MakeFolders(users + "\\inner");
-    const std::vector<std::string> files
-        = { users + "\\read-only.txt", users + "\\writable.txt", users + "\\inner\\deeper.txt" };
+    const std::vector<std::string> files = { users + "\\read-only.txt", users + "\\writable.txt",
+        users + "\\inner\\deeper.txt", users + "\\kept.txt" };
     for (const std::string& file : files)
         uidriver::WriteWholeFile(file, "the user's own: " + file);
     ASSERT_TRUE(::SetFileAttributesA(files[0].c_str(), FILE_ATTRIBUTE_READONLY));
@@ -113,6 +113,8 @@ TEST(LeftEntries, NothingALinkInTheRunsFolderLeadsToIsTouched)
         { run + "\\DataF\\link-writable", files[1] },
         { run + "\\link-folder", users },
         { run + "\\DataF\\link-temporary", temporary },
+        // Of its target's own name: only the whole place tells the two apart.
+        { run + "\\DataF\\kept.txt", files[3] },
     };
     for (const auto& [link, target] : links)
         ASSERT_TRUE(MakeUnixSymlink(target.c_str(), link.c_str())) << link;
@@ -126,7 +128,7 @@ TEST(LeftEntries, NothingALinkInTheRunsFolderLeadsToIsTouched)
     EXPECT_EQ(std::set<std::string>(left.begin(), left.end()),
         (std::set<std::string> { "tempPath\\", "tempPath\\OFViewOpen.run", "tempPath\\link-read-only",
             "tempPath\\link-folder\\", "tempPath\\DataF\\", "tempPath\\DataF\\link-writable",
-            "tempPath\\DataF\\link-temporary\\" }))
+            "tempPath\\DataF\\link-temporary\\", "tempPath\\DataF\\kept.txt" }))
         << "left:" << Listed(left);
     ExpectLogged({ { "delete the extraction folder" }, std::nullopt, "Win32 681" });
 
