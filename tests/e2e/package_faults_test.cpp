@@ -49,13 +49,13 @@ std::vector<HWND> VisibleWindows()
 
 // Runs the launcher, expects the message that the extraction failed, answers it and expects the run to
 // end cleanly: no viewer, no extraction folder, no window left on the screen, the reason in the log.
-// `atMessage` looks at the disk while the message is up.
-void ExpectFailedExtraction(
-    const ViewerPackageBench& bench, const LoggedReason& reason, const std::function<void()>& atMessage = {})
+// `atMessage` looks at the disk while the message is up; args are the launcher's.
+void ExpectFailedExtraction(const ViewerPackageBench& bench, const LoggedReason& reason,
+    const std::function<void()>& atMessage = {}, const std::vector<std::string>& args = {})
 {
     ForgetFailureLog();
     const auto windowsBefore = VisibleWindows();
-    const auto launcher = bench.Start();
+    const auto launcher = bench.Start(args);
     HWND box = nullptr;
     // A launcher that goes on to the viewer shows no message: stop waiting as soon as the viewer runs.
     uidriver::PollUntil(
@@ -109,6 +109,14 @@ void Truncate(std::string& bytes, std::size_t size) { bytes.resize(size); }
 
 void BreakSignature(std::string& bytes, std::size_t record) { bytes[record] = 'X'; }
 
+// The low byte only: the encryption header's check byte, taken from the high byte, still agrees.
+void BreakCrc(std::string& bytes, const ZipLayout& layout, const std::string& name)
+{
+    const ZipEntryLayout& entry = layout.Entry(name);
+    bytes[entry.localHeader + kLocalCrcField] ^= 0x01;
+    bytes[entry.centralRecord + kCentralCrcField] ^= 0x01;
+}
+
 // Each case damages another part the extraction depends on. The viewer itself stays intact where it can,
 // so that a launcher passing over the damage would start it from a partial tree.
 struct DamageCase {
@@ -151,13 +159,8 @@ const DamageCase kDamages[] = {
             b[l.Entry("Win32\\ORBIS-FIELDView.exe").data + kEncryptionHeaderSize] ^= 0x02;
         },
         { { "read the entry's data" }, "Win32\\ORBIS-FIELDView.exe", "zip -3 " } },
-    // The low byte only: the encryption header's check byte, taken from the high byte, still agrees.
     { "CRC-32 mismatch", GoodPackage,
-        [](std::string& b, const ZipLayout& l) {
-            const ZipEntryLayout& entry = l.Entry("ORBIS-FIELDView.delay");
-            b[entry.localHeader + kLocalCrcField] ^= 0x01;
-            b[entry.centralRecord + kCentralCrcField] ^= 0x01;
-        },
+        [](std::string& b, const ZipLayout& l) { BreakCrc(b, l, "ORBIS-FIELDView.delay"); },
         { { "match the entry's CRC-32" }, "ORBIS-FIELDView.delay", "zip -105 " } },
     // Both records promise 64 KiB more than the deflate stream holds: it ends before the size is reached,
     // and the zip library then skips its CRC-32 check.
@@ -194,6 +197,20 @@ TEST(PackageFaults, DamagedPackagesFailWithoutTheViewer)
             ExpectFailedExtraction(ViewerPackageBench(ViewerPackageBench::CopyOf { damaged }), c.reason);
         });
     }
+}
+
+// With "-win32" the data profile is extracted first, for the 32-bit viewer's data limits, and the
+// extraction later passes over it: a profile that failed there fails the run as any entry does.
+TEST(PackageFaults, ADamagedDataProfileFailsTheWin32Run)
+{
+    const uidriver::ScratchFolder scratch("damaged-profile");
+    const std::string damaged = scratch / "OFView.qpk";
+    auto bytes = uidriver::ReadWholeFile(GoodPackage());
+    ASSERT_TRUE(bytes);
+    BreakCrc(*bytes, ReadZipLayout(*bytes), "DataF\\profile.ini");
+    uidriver::WriteWholeFile(damaged, *bytes);
+    ExpectFailedExtraction(ViewerPackageBench(ViewerPackageBench::CopyOf { damaged }),
+        { { "match the entry's CRC-32" }, "DataF\\profile.ini", "zip -105 " }, {}, { "-win32" });
 }
 
 // A file or folder of the test's own on a test drive, removed with everything in it afterwards.
