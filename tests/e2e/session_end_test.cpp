@@ -32,8 +32,12 @@ namespace {
 const uidriver::WindowQuery kViewerWindow { "OFViewTestViewer", "ORBIS-FIELDView" };
 // The launcher's hidden window that hears the session's end.
 constexpr char kSessionEndClass[] = "OFViewOpen_SessionEnd";
-// Enough entries that the extraction is still under way when the session ends.
+// Held by the test viewer while its process runs.
+constexpr char kViewerMutexName[] = "ORBIS_FIELDView_Mutex";
+// Enough entries that the extraction, or the clean-up, is still under way when the session ends.
 constexpr int kLargePackageFiles = 20000;
+// Exists while a launcher deletes what its run extracted.
+constexpr char kCleaningUpEvent[] = "OFViewOpen_Launcher_CleaningUp";
 
 std::string Listed(const std::vector<std::string>& entries)
 {
@@ -43,9 +47,12 @@ std::string Listed(const std::vector<std::string>& entries)
     return text;
 }
 
-// Ends the session as Wine does at a log-off; the launcher's share of it is printed.
-void EndTheSession(const char* moment)
+// Ends the session as Wine does at a log-off; the launcher's share of it is printed. The run must still be
+// live, its window that hears the end there to be met: a run over before would leave the test nothing.
+void EndTheSession(const char* moment, const uidriver::Process& launcher)
 {
+    ASSERT_FALSE(uidriver::FindWindows({ kSessionEndClass, "", launcher.Id(), false }).empty())
+        << "the run had ended before the session's end began";
     char system[MAX_PATH];
     ASSERT_NE(::GetSystemDirectoryA(system, MAX_PATH), 0u);
     const auto start = std::chrono::steady_clock::now();
@@ -57,12 +64,26 @@ void EndTheSession(const char* moment)
     std::cout << "session end (" << moment << "): " << took.count() << " ms\n";
 }
 
-// Checked as soon as the session's end returns; the processes it ended may take a moment to be gone.
+bool ViewerRuns()
+{
+    return fw::UniqueKernelHandle(::OpenMutexA(SYNCHRONIZE, FALSE, kViewerMutexName)).IsValid();
+}
+
+// Checked as soon as the session's end returns; the processes it ended may take a moment to be gone. The
+// session's end ends every process whose windows it asked: what can go wrong is that the launcher failed
+// meanwhile, and that the viewer's process, its window gone, goes on.
 void ExpectNothingLeft(const ViewerPackageBench& bench, const uidriver::Process& launcher)
 {
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
-    EXPECT_TRUE(launcher.Wait()) << "the launcher outlived the session";
-    EXPECT_TRUE(uidriver::WaitForNoWindow(kViewerWindow)) << "the viewer outlived the session";
+    ASSERT_TRUE(launcher.Wait()) << "the launcher outlived the session";
+    EXPECT_EQ(launcher.ExitCode(), 0u) << "the launcher failed at the session's end";
+    EXPECT_TRUE(uidriver::PollUntil([] { return !ViewerRuns(); }))
+        << "the viewer's process outlived the session";
+}
+
+bool CleanUpUnderWay()
+{
+    return fw::UniqueKernelHandle(::OpenEventA(SYNCHRONIZE, FALSE, kCleaningUpEvent)).IsValid();
 }
 
 HWND FindProgressBar(DWORD launcher)
@@ -128,6 +149,15 @@ ViewerPackageBench LargePackageBench()
         ViewerPackageBench::CopyOf { SharedViewerPackage("session-end-large", { 0, kLargePackageFiles }) });
 }
 
+ViewerPackageBench LargePackageOfAViewerThatEndsWhenTold()
+{
+    ViewerPackageOptions options;
+    options.fillerFiles = kLargePackageFiles;
+    options.endsWithSession = true;
+    return ViewerPackageBench(
+        ViewerPackageBench::CopyOf { SharedViewerPackage("session-end-large-viewer-ends", options) });
+}
+
 const Moment kMoments[] = {
     { "ViewerRunning", [] { return ViewerPackageBench(ViewerPackageOptions {}); }, {}, nullptr, ReachViewer,
         true },
@@ -154,7 +184,7 @@ TEST_P(SessionEnds, AndTheRunsFolderIsGoneWhenItReturns)
     moment.reach(bench, launcher);
     if (HasFatalFailure())
         return;
-    EndTheSession(moment.name);
+    EndTheSession(moment.name, launcher);
     ExpectNothingLeft(bench, launcher);
     EXPECT_EQ(bench.ViewerReport().has_value(), moment.viewerStarts);
     // Only a run that reached its viewer removes the earlier run's log; none writes one of its own.
@@ -165,19 +195,21 @@ INSTANTIATE_TEST_SUITE_P(Moments, SessionEnds, testing::ValuesIn(kMoments),
     [](const testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 // As on Windows, where the launcher asks to be told after ordinary programs: the viewer hears the end
-// first and ends, the launcher cleans up as after any run, and its own turn comes while it does.
+// first and ends, the launcher cleans up as after any run, and its own turn comes while it does: the
+// session's end waits for the deletion of a large tree under way.
 TEST(SessionEnd, AViewerThatEndsWhenToldGoesFirst)
 {
-    ViewerPackageOptions options;
-    options.endsWithSession = true;
-    const ViewerPackageBench bench(options);
+    const ViewerPackageBench bench = LargePackageOfAViewerThatEndsWhenTold();
     const uidriver::Process launcher = bench.Start();
     const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
     ASSERT_NE(viewer, nullptr) << "the viewer did not start";
     EXPECT_NE(uidriver::Send(viewer, WM_QUERYENDSESSION), 0);
     uidriver::Send(viewer, WM_ENDSESSION, TRUE);
     ASSERT_TRUE(uidriver::WaitForNoWindow(kViewerWindow)) << "the viewer did not end when told";
-    EndTheSession("viewer ended first");
+    ASSERT_TRUE(uidriver::PollUntil(CleanUpUnderWay, kRunTimeout, uidriver::Timeout { 1 }))
+        << "the clean-up did not begin";
+    ASSERT_TRUE(uidriver::FolderExists(bench.ExtractionFolder())) << "the clean-up had ended";
+    EndTheSession("viewer ended first", launcher);
     ExpectNothingLeft(bench, launcher);
     const auto report = bench.ViewerReport();
     ASSERT_TRUE(report.has_value());
@@ -196,7 +228,7 @@ TEST(SessionEnd, AHeldFileStaysWithItsMarkerForTheNextRun)
     // Its job holds the helper: it lives to the test's end.
     const uidriver::Process first = bench.Start();
     ASSERT_NE(uidriver::WaitForWindow(kViewerWindow, kRunTimeout), nullptr) << "the viewer did not start";
-    EndTheSession("file held");
+    EndTheSession("file held", first);
     const std::vector<std::string> left = bench.TemporaryContents();
     EXPECT_TRUE(first.Wait()) << "the launcher outlived the session";
     ExpectOnlyTheHeldProfileLeft(left);
