@@ -4,6 +4,7 @@
 #include "catalogue_text.h"
 #include "check_dialog.h"
 #include "failure_log_file.h"
+#include "held_threads.h"
 #include "launcher_dialog.h"
 #include "message_box.h"
 #include "messages.h"
@@ -16,6 +17,7 @@
 #include "windows_bits.h"
 #include "wine_version.h"
 
+#include "framework/unique_handle.h"
 #include "res/resource.h"
 #include "tests/runner/skip_reasons.h"
 
@@ -140,6 +142,59 @@ TEST(EnvironmentCheck, Windows8CloseEndsTheRunAndLeavesNothing)
         [&] { return NotExtracted(bench.ViewerFolder(), bench.ExtractionFolder()).empty(); }, kRunTimeout))
         << "the package is not extracted behind the dialog";
     EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
+    ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
+    EXPECT_FALSE(ViewerStarted(bench));
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "the run's folder is removed on every way out";
+    EXPECT_TRUE(PlantedFailureLogKept()) << "the run the user ended changed the failure log";
+}
+
+// A package large enough that its extraction is still under way when the user closes the check dialog.
+constexpr int kLargePackageFiles = 20000;
+// The launcher's hidden window that hears the session's end, on the thread that shows the check dialog.
+constexpr char kSessionEndClass[] = "OFViewOpen_SessionEnd";
+
+// Close while the extraction behind the dialog is under way stops it: the entries not yet begun are never
+// written. The dialog's thread is held from the moment it waits for the extraction to stop (it answers
+// messages again once Close was taken) until the extraction's thread has ended, so that what was written
+// can be counted before the clean-up deletes it.
+TEST(EnvironmentCheck, Windows8CloseStopsTheExtractionUnderWay)
+{
+    PlantFailureLog();
+    ViewerPackageBench bench(
+        ViewerPackageBench::CopyOf { SharedViewerPackage("check-close-large", { 0, kLargePackageFiles }) });
+    const WindowsVersion windows8("win8");
+    const auto launcher = bench.Start();
+    const HWND dialog = WaitForCheckDialog(launcher.Id());
+    ASSERT_NE(dialog, nullptr) << "no check dialog";
+    const fw::UniqueKernelHandle extraction = uidriver::PollUntil(
+        [&] { return uidriver::OpenNamedThread(launcher.Id(), L"OFViewOpen extraction"); }, kRunTimeout);
+    ASSERT_TRUE(extraction) << "no extraction behind the dialog";
+    // Far from its end: the extraction cannot get there before Close is taken.
+    const std::size_t before = uidriver::ListTree(bench.ExtractionFolder()).size();
+    ASSERT_LT(before, static_cast<std::size_t>(kLargePackageFiles / 2)) << "the extraction went too fast";
+
+    EXPECT_TRUE(uidriver::Click(uidriver::Child(dialog, IDCANCEL)));
+    ASSERT_TRUE(uidriver::PollUntil([&] { return !::IsWindow(dialog); })) << "Close was not taken";
+    const HWND watch = uidriver::WaitForWindow({ kSessionEndClass, "", launcher.Id(), false });
+    ASSERT_NE(watch, nullptr) << "the launcher has no window on the dialog's thread";
+    DWORD_PTR answer = 0;
+    ASSERT_NE(::SendMessageTimeoutA(watch, WM_NULL, 0, 0, SMTO_NORMAL,
+                  static_cast<UINT>(uidriver::Scaled(kRunTimeout).count()), &answer),
+        0)
+        << "the dialog's thread did not answer after Close";
+    {
+        const uidriver::HeldThreads waiting(
+            launcher.Id(), uidriver::HeldThreads::Only { ::GetWindowThreadProcessId(watch, nullptr) });
+        ASSERT_EQ(waiting.Count(), 1u);
+        ASSERT_EQ(::WaitForSingleObject(
+                      extraction.Get(), static_cast<DWORD>(uidriver::Scaled(kRunTimeout).count())),
+            WAIT_OBJECT_0)
+            << "the extraction did not end after Close";
+        const std::size_t after = uidriver::ListTree(bench.ExtractionFolder()).size();
+        EXPECT_LT(after, static_cast<std::size_t>(kLargePackageFiles))
+            << "the extraction went on after Close, from " << before << " to " << after << " entries";
+    }
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after Close";
     EXPECT_EQ(launcher.ExitCode(), 0u);
     EXPECT_FALSE(ViewerStarted(bench));

@@ -20,6 +20,11 @@ public:
     // Only the threads of the process named description (SetThreadDescription): none where no thread
     // has that name yet, or the system names none.
     HeldThreads(DWORD processId, const std::wstring& description);
+    // Only the thread threadId of the process.
+    struct Only {
+        DWORD threadId;
+    };
+    HeldThreads(DWORD processId, Only thread);
     ~HeldThreads();
     HeldThreads(const HeldThreads&) = delete;
     HeldThreads& operator=(const HeldThreads&) = delete;
@@ -33,5 +38,9 @@ private:
 
     std::vector<fw::UniqueKernelHandle> held_;
 };
+
+// A handle that can wait for the first thread of the process named description; null when none has that
+// name (yet). Throws std::runtime_error when the threads cannot be listed.
+fw::UniqueKernelHandle OpenNamedThread(DWORD processId, const std::wstring& description);
 
 } // namespace uidriver
