@@ -1,7 +1,8 @@
 #pragma once
 // Holds still threads of another process for as long as the object lives: every one but its
 // user-interface thread, so that the work behind a dialog stands while the test acts on the dialog however
-// fast the machine, or the one thread the program named, so that only that work stands.
+// fast the machine, the one thread the program named, so that only that work stands, or one given thread,
+// so that what it would do next waits for the test's look.
 #include "framework/unique_handle.h"
 
 #include <windows.h>
