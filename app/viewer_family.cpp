@@ -42,7 +42,12 @@ bool ViewerFamily::Start(
     // Suspended, it has started nothing yet: whatever it starts is born in the job.
     if (job && assign(job.Get(), m_process.Get()))
         m_job = std::move(job);
-    ::ResumeThread(primaryThread.Get());
+    if (::ResumeThread(primaryThread.Get()) == static_cast<DWORD>(-1)) {
+        error = ::GetLastError();
+        ::TerminateProcess(m_process.Get(), error);
+        m_process.Reset();
+        return false;
+    }
     return true;
 }
 
