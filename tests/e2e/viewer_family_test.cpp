@@ -132,7 +132,7 @@ TEST(ViewerFamily, ASecondLaunchWhileOnlyHelpersRemainWaitsAndRuns)
         [&] {
             held.emplace(first.Id(), 0);
             if (!ViewerMutexExists() && LauncherCleansUp()
-                && uidriver::FileExists(bench.ExtractionFolder() + "\\ORBIS-FIELDView.exe"))
+                && NotExtracted(bench.ViewerFolder(), bench.ExtractionFolder()).empty())
                 return true;
             held.reset();
             return false;
