@@ -31,6 +31,8 @@ public:
 
     bool InJob() const { return m_job.IsValid(); }
     HANDLE Process() const { return m_process.Get(); }
+    // The process the launcher started has not ended.
+    bool StartedRuns() const { return ::WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT; }
     [[nodiscard]] FamilyState State() const;
     // The processes whose windows are the viewer's.
     [[nodiscard]] std::vector<DWORD> ProcessIds() const;
@@ -41,8 +43,6 @@ public:
     bool EndAll(UINT exitCode) const;
 
 private:
-    bool StartedRuns() const { return ::WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT; }
-
     fw::UniqueKernelHandle m_process;
     DWORD m_processId = 0;
     fw::UniqueKernelHandle m_job;

@@ -90,9 +90,7 @@ bool WaitForViewerFamily(const ViewerFamily& family, fw::UniqueKernelHandle* cle
         // While the started process runs, its end is the one thing to wait for once its window is in front;
         // the viewer may run for hours, and a program that sends a message to every window (a settings
         // change, an installer) must not hang on the launcher's hidden ones meanwhile.
-        const DWORD pauseMs = !inFront                                   ? kPassIntervalMs
-            : ::WaitForSingleObject(family.Process(), 0) == WAIT_TIMEOUT ? INFINITE
-                                                                         : kFamilyPollMs;
+        const DWORD pauseMs = !inFront ? kPassIntervalMs : family.StartedRuns() ? INFINITE : kFamilyPollMs;
         if (family.Wait(pauseMs) == fw::WaitEnd::Failed) {
             error = ::GetLastError();
             return false;
@@ -132,7 +130,7 @@ ViewerEnd RunViewer(const CString& extractionFolder, bool useWin32Viewer, Extrac
     startup.wShowWindow = SW_HIDE;
     ViewerFamily family;
     DWORD error = 0;
-    if (!family.Start(viewer, commandLine.data(), startup, error, hooks.assign)) {
+    if (!family.Start(viewer, commandLine.data(), startup, error)) {
         Fail(failure, LaunchStep::StartViewer, ErrorSource::Win32, static_cast<long>(error));
         return ViewerEnd::NotStarted;
     }

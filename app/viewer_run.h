@@ -26,7 +26,6 @@ struct ViewerRunHooks {
     ActivitySlot<ViewerFamily>* family = nullptr;
     // Made while only helpers remain: a launcher started then waits for this one as during a clean-up.
     fw::UniqueKernelHandle* cleaningUp = nullptr;
-    AssignToJob assign = ::AssignProcessToJobObject;
 };
 
 // Starts the viewer without arguments, hands the foreground to its family's first window and returns when
