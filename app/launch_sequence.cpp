@@ -1,5 +1,6 @@
 #include "app/launch_sequence.h"
 
+#include "app/cleaning_up_signal.h"
 #include "app/cmndline_info.h"
 #include "app/environment_check.h"
 #include "app/extraction_destination.h"
@@ -77,7 +78,7 @@ void LaunchSequence::CleanUp()
 {
     if (!m_cleanUp) {
         // From here on the run only deletes what it made: a launcher started now waits for it to end.
-        m_cleaningUp.Reset(::CreateEventA(nullptr, TRUE, TRUE, kCleaningUpEventName));
+        m_cleaningUp = AnnounceCleaningUp();
         // The folder was made by this run and holds nothing but what it extracted: whatever the way the
         // run ends, nothing of it is left behind. What stays is deleted by the next run.
         m_cleanUp.emplace(m_extractionFolder, m_marker);
@@ -98,8 +99,8 @@ void LaunchSequence::EndSession()
     // What writes into the folder stops first.
     if (m_extraction && !m_extraction->WaitForEnd(kExtractionEndMs))
         return;
-    if (const HANDLE viewer = m_viewer.Get()) {
-        EndViewerAtSessionEnd(viewer);
+    if (const ViewerFamily* viewer = m_viewer.Get()) {
+        EndViewerAtSessionEnd(*viewer);
         // As after any run that reached its viewer; the clean-up writes a new one if something stays.
         RemoveFailureLog();
     }
@@ -292,7 +293,8 @@ bool LaunchSequence::ExtractAndLaunch()
     }
     m_progress.ShowWindow(SW_HIDE);
     ExtractionFailure viewerFailure;
-    const ViewerEnd viewer = RunViewer(m_extractionFolder, m_useWin32Viewer, viewerFailure, &m_viewer);
+    const ViewerEnd viewer
+        = RunViewer(m_extractionFolder, m_useWin32Viewer, viewerFailure, { &m_viewer, &m_cleaningUp });
     // The session's end ended the viewer and did the rest.
     if (m_sessionEnd->Ended())
         return true;

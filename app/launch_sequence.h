@@ -10,6 +10,7 @@
 #include "app/run_clean_up.h"
 #include "app/run_marker.h"
 #include "app/session_end_watch.h"
+#include "app/viewer_family.h"
 #include "envcheck/opengl_probe.h"
 #include "framework/cstring.h"
 #include "framework/unique_handle.h"
@@ -82,7 +83,7 @@ private:
     // From when the folder is made until the extraction has ended.
     std::optional<BackgroundExtraction> m_extraction;
     // The viewer, while it works in the folder.
-    ActivitySlot m_viewer;
+    ActivitySlot<ViewerFamily> m_viewer;
     // Set when a worker or the viewer may still use the folder: the session's end leaves it alone too.
     bool m_folderMayBeInUse = false;
     // The folder's deletion, from its start to the run's end.

@@ -1,35 +1,34 @@
 #pragma once
-// What works in the run's folder at a moment (the extraction's worker, the viewer), lent by whoever
-// started it for as long as it works there, so that the session's end can wait for it or end it.
-#include <windows.h>
+// What works in the run's folder at a moment (the viewer's family), lent by whoever started it for as long
+// as it works there, so that the session's end can wait for it or end it.
 
-class ActivitySlot {
+template <typename Activity> class ActivitySlot {
 public:
-    // The lent handle; null while nothing is lent.
-    HANDLE Get() const { return m_handle; }
+    // The lent activity; null while nothing is lent.
+    const Activity* Get() const { return m_activity; }
 
 private:
-    friend class ActivityLease;
-    HANDLE m_handle = nullptr;
+    template <typename> friend class ActivityLease;
+    const Activity* m_activity = nullptr;
 };
 
-// Lends handle to slot (none: lends nothing) until the lease goes, before the handle is closed.
-class ActivityLease {
+// Lends activity to slot (none: lends nothing) until the lease goes, before the activity does.
+template <typename Activity> class ActivityLease {
 public:
-    ActivityLease(ActivitySlot* slot, HANDLE handle)
+    ActivityLease(ActivitySlot<Activity>* slot, const Activity& activity)
         : m_slot(slot)
     {
         if (m_slot)
-            m_slot->m_handle = handle;
+            m_slot->m_activity = &activity;
     }
     ~ActivityLease()
     {
         if (m_slot)
-            m_slot->m_handle = nullptr;
+            m_slot->m_activity = nullptr;
     }
     ActivityLease(const ActivityLease&) = delete;
     ActivityLease& operator=(const ActivityLease&) = delete;
 
 private:
-    ActivitySlot* m_slot;
+    ActivitySlot<Activity>* m_slot;
 };

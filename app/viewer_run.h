@@ -1,10 +1,15 @@
 #pragma once
-// Starting the extracted viewer, handing it the foreground once it has a window, and waiting for its end.
+// Starting the extracted viewer in a job of its own, handing the foreground to the first window of its
+// family, and waiting until the family has ended.
 #include "app/run_activity.h"
+#include "app/viewer_family.h"
 #include "failure/extraction_failure.h"
 #include "framework/cstring.h"
+#include "framework/unique_handle.h"
 
 #include <windows.h>
+
+#include <vector>
 
 // The viewer's file: in the extraction folder, or in its "Win32" sub-folder for the 32-bit viewer.
 CString ViewerPath(const CString& extractionFolder, bool useWin32Viewer);
@@ -16,22 +21,29 @@ enum class ViewerEnd {
     MayRun,
 };
 
-// Starts the viewer without arguments, hands it the foreground as soon as it has a window and returns when
-// it has ended, keeping this thread's windows answering all the while. A viewer that cannot be started
-// returns at once. Unless the viewer ended, `failure` says why, for the log and the message alike. The
-// viewer's process is lent to `viewer` (may be null) while it runs.
+// Where the run lends the viewer's family and announces that only helpers are waited for.
+struct ViewerRunHooks {
+    ActivitySlot<ViewerFamily>* family = nullptr;
+    // Made while only helpers remain: a launcher started then waits for this one as during a clean-up.
+    fw::UniqueKernelHandle* cleaningUp = nullptr;
+};
+
+// Starts the viewer without arguments, hands the foreground to its family's first window and returns when
+// the family has ended, keeping this thread's windows answering all the while. A viewer that cannot be
+// started returns at once. Unless the viewer ended, `failure` says why, for the log and the message alike.
 ViewerEnd RunViewer(const CString& extractionFolder, bool useWin32Viewer, ExtractionFailure& failure,
-    ActivitySlot* viewer = nullptr);
+    const ViewerRunHooks& hooks = {});
 
-// The session ends while the viewer runs: the system asked it first and ends it anyway. A viewer still
-// running after a short grace is ended here, as the launcher's child, so that its files can go; returns
+// The session ends while the viewer's family runs: the system asked it first and ends it anyway. What still
+// runs after a short grace is ended here, every process of the job, so that its files can go; returns
 // once it is gone or a bounded time has passed, this thread's messages answered meanwhile.
-void EndViewerAtSessionEnd(HANDLE process);
+void EndViewerAtSessionEnd(const ViewerFamily& family);
 
-// Window-enumeration callback; threadId is the viewer's primary thread. Brings a visible top-level window
-// of that thread to the foreground and then stops the enumeration (FALSE); TRUE goes on.
-BOOL CALLBACK ActivateViewerWindow(HWND window, LPARAM threadId);
+// Window-enumeration callback; processIds points to the family's processes (a std::vector<DWORD>). Brings
+// a visible top-level window of one of them to the foreground and then stops the enumeration (FALSE).
+BOOL CALLBACK ActivateViewerWindow(HWND window, LPARAM processIds);
 
-// Looks every few tens of milliseconds until a window of the viewer's primary thread took the foreground
-// or the viewer ended (which it checks first); keeps this thread's messages moving meanwhile.
-void WatchViewer(HANDLE process, DWORD primaryThreadId);
+// Waits until the family has ended (a copy of the viewer keeps it live however long; helpers get a bounded
+// time), handing its first window the foreground meanwhile. False when the wait failed; `error` says why.
+[[nodiscard]] bool WaitForViewerFamily(
+    const ViewerFamily& family, fw::UniqueKernelHandle* cleaningUp, DWORD& error);

@@ -143,6 +143,22 @@ void ReachExtractionMidway(const ViewerPackageBench&, const uidriver::Process& l
     EXPECT_LT(uidriver::Send(bar, PBM_GETPOS), kLargePackageFiles / 2) << "the extraction went too fast";
 }
 
+// The viewer handed over to a second copy of itself, which runs on past the session's end unless ended.
+void ReachSecondCopy(const ViewerPackageBench& bench, const uidriver::Process& launcher)
+{
+    ReachViewer(bench, launcher);
+    const auto report = bench.ViewerReport();
+    ASSERT_TRUE(report.has_value());
+    ASSERT_EQ(report->at("copy"), "1") << "the window is not the second copy's";
+}
+
+ViewerPackageBench SecondCopyBench()
+{
+    ViewerPackageOptions options;
+    options.handoverMs = static_cast<long>(kRunTimeout.count());
+    return ViewerPackageBench(options);
+}
+
 ViewerPackageBench LargePackageBench()
 {
     return ViewerPackageBench(
@@ -161,6 +177,7 @@ ViewerPackageBench LargePackageOfAViewerThatEndsWhenTold()
 const Moment kMoments[] = {
     { "ViewerRunning", [] { return ViewerPackageBench(ViewerPackageOptions {}); }, {}, nullptr, ReachViewer,
         true },
+    { "SecondCopyRunning", SecondCopyBench, {}, nullptr, ReachSecondCopy, true },
     // Windows 8 makes the check dialog show.
     { "CheckDialogOpen", [] { return ViewerPackageBench(ViewerPackageOptions {}); }, { "-win32" }, "win8",
         ReachCheckDialog, false },
@@ -216,18 +233,22 @@ TEST(SessionEnd, AViewerThatEndsWhenToldGoesFirst)
     EXPECT_EQ(report->at("endsession"), "1");
 }
 
-// A helper the viewer left holds an extracted file: the launcher still returns in time, the file stays
-// with its marker and the log names it, and the next run deletes the folder once the hold is gone.
+// A program outside the viewer's family (a scanner, say) holds an extracted file: the launcher still
+// returns in time, the file stays with its marker and the log names it, and the next run deletes the
+// folder once the hold is gone.
 TEST(SessionEnd, AHeldFileStaysWithItsMarkerForTheNextRun)
 {
-    ViewerPackageOptions options;
-    options.leavesHelper = true;
-    const ViewerPackageBench bench(options);
+    const ViewerPackageBench bench(ViewerPackageOptions {});
     const fw::UniqueKernelHandle letGo(::CreateEventA(nullptr, TRUE, FALSE, kLetGoEventName));
     ASSERT_TRUE(letGo);
-    // Its job holds the helper: it lives to the test's end.
     const uidriver::Process first = bench.Start();
     ASSERT_NE(uidriver::WaitForWindow(kViewerWindow, kRunTimeout), nullptr) << "the viewer did not start";
+    // Started by the test, so in no job of the launcher's: the session's end leaves it to the system.
+    const uidriver::Process holder
+        = uidriver::Process::Start(bench.ExtractionFolder() + "\\ORBIS-FIELDView.exe", { "/hold" });
+    ASSERT_TRUE(uidriver::PollUntil([] {
+        return fw::UniqueKernelHandle(::OpenEventA(SYNCHRONIZE, FALSE, kHoldingEventName)).IsValid();
+    })) << "the holder did not take the file";
     EndTheSession("file held", first);
     const std::vector<std::string> left = bench.TemporaryContents();
     EXPECT_TRUE(first.Wait()) << "the launcher outlived the session";

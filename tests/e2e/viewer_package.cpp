@@ -47,6 +47,8 @@ void MakeViewerFolder(const std::string& folder, const ViewerPackageOptions& opt
             uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.hold", "1");
         if (options.endsWithSession)
             uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.endsession", "1");
+        if (options.handoverMs > 0)
+            uidriver::WriteWholeFile(sub + "\\ORBIS-FIELDView.handover", std::to_string(options.handoverMs));
     }
     uidriver::MakeFolders(folder + "\\DataF");
     uidriver::WriteWholeFile(folder + "\\DataF\\profile.ini", options.profile);

@@ -37,6 +37,9 @@ struct ViewerPackageOptions {
     bool leavesHelper = false;
     // The test viewer ends as soon as it is told the session ends; otherwise it goes on regardless.
     bool endsWithSession = false;
+    // Milliseconds the test viewer's second copy runs, reading its files, after the viewer handed over to it
+    // and ended; 0: no hand-over.
+    long handoverMs = 0;
 };
 
 // The file lines of a tree in the test viewer's form ("file<TAB>size<TAB>crc<TAB>name"), sorted.

@@ -1,5 +1,6 @@
 // The watch over a stand-in viewer: a thread of this process that shows a window or ends (an event stands
-// for its process) only after the watch has taken two messages off this thread's queue.
+// for its process, a family of one outside any job) only after the watch has taken two messages off this
+// thread's queue. A viewer that shows its window ends once the window is in front.
 #include "app/viewer_run.h"
 
 #include "framework/unique_handle.h"
@@ -19,6 +20,7 @@ constexpr char kWindowClass[] = "ViewerWatchTestWindow";
 // A watch that missed the viewer's end would wait for ever: a window after this long lets it return, and
 // the test then finds a window in front where none belongs.
 constexpr DWORD kMissedEndFallbackMs = 10000;
+constexpr DWORD kForegroundPollMs = 20;
 
 enum class ViewerAct { Nothing, ShowWindow, End };
 
@@ -34,6 +36,7 @@ const WatchCase kCases[] = {
     // Checked first: an ended viewer ends the watch before anything else is done.
     { "ended_before_the_watch", true, ViewerAct::Nothing, 0, false },
     // A message that wakes the watch is handled and the watch goes on.
+    // The window of the family's process takes the foreground, and the watch goes on until the viewer ends.
     { "window_after_two_messages", false, ViewerAct::ShowWindow, 2, true },
     { "end_after_two_messages", false, ViewerAct::End, 2, false },
 };
@@ -72,10 +75,16 @@ DWORD WINAPI ViewerThread(void* param)
     const HWND window = ::CreateWindowExA(0, kWindowClass, "viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
         200, 100, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     const HANDLE testDone = stage.testDone.Get();
-    while (::MsgWaitForMultipleObjects(1, &testDone, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    const ULONGLONG shown = ::GetTickCount64();
+    while (
+        ::MsgWaitForMultipleObjects(1, &testDone, FALSE, kForegroundPollMs, QS_ALLINPUT) != WAIT_OBJECT_0) {
         MSG message;
         while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
             ::DispatchMessageA(&message);
+        // In front, or never: either way the viewer ends, and the test tells the two apart.
+        if (stage.what == ViewerAct::ShowWindow
+            && (::GetForegroundWindow() == window || ::GetTickCount64() - shown >= kMissedEndFallbackMs))
+            ::SetEvent(stage.ended.Get());
     }
     ::DestroyWindow(window);
     return 0;
@@ -111,7 +120,12 @@ TEST_P(ViewerWatch, HandsOverTheForegroundOrEndsWithTheViewer)
     for (int i = 0; i < kMessagesBeforeTheViewerActs; ++i)
         ASSERT_TRUE(::PostMessageA(launcherWindow, kLauncherMessage, 0, 0));
 
-    WatchViewer(stage.ended.Get(), viewerThreadId);
+    HANDLE ended = nullptr;
+    ASSERT_TRUE(::DuplicateHandle(
+        ::GetCurrentProcess(), stage.ended.Get(), ::GetCurrentProcess(), &ended, SYNCHRONIZE, FALSE, 0));
+    const ViewerFamily family(fw::UniqueKernelHandle(ended), ::GetCurrentProcessId());
+    DWORD error = 0;
+    EXPECT_TRUE(WaitForViewerFamily(family, nullptr, error));
     ::SetEvent(stage.watchReturned.Get());
     // The foreground reaches a window of another thread with a message sent to that thread: one sent
     // after it returns once it was handled.
@@ -121,8 +135,7 @@ TEST_P(ViewerWatch, HandsOverTheForegroundOrEndsWithTheViewer)
     EXPECT_EQ(stage.dispatched, c.dispatched);
     const HWND front = ::GetForegroundWindow();
     EXPECT_EQ(front && ::GetWindowThreadProcessId(front, nullptr) == viewerThreadId, c.inFront);
-    EXPECT_EQ(::WaitForSingleObject(stage.ended.Get(), 0) == WAIT_OBJECT_0,
-        c.act == ViewerAct::End || c.endedBeforeTheWatch);
+    EXPECT_EQ(::WaitForSingleObject(stage.ended.Get(), 0), WAIT_OBJECT_0);
 
     ::SetEvent(stage.act.Get());
     ::SetEvent(stage.testDone.Get());
