@@ -77,6 +77,9 @@ TEST_P(ViewerFamilyRun, NothingGoesUnderARunningCopyAndTheFolderGoesWithTheFamil
     ASSERT_NE(viewer, nullptr) << "the viewer did not start";
     if (c.leavesHelper) {
         ASSERT_TRUE(HelperHolds()) << "the viewer left no helper";
+        // As a user closes it: once the launcher has brought it to the front.
+        EXPECT_TRUE(uidriver::PollUntil([viewer] { return ::GetForegroundWindow() == viewer; }, kRunTimeout))
+            << "the viewer never came to the front";
         EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
     }
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after the viewer's family";
