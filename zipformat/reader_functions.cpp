@@ -47,12 +47,3 @@ int ConvertStoredName(const char* stored, std::size_t length, unsigned long flag
     name = buffer;
     return UNZ_OK;
 }
-
-int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name)
-{
-    char buffer[kEntryNameBufferSize] = {};
-    const int status = unzGetCurrentFileInfo64(reader, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
-    if (status != UNZ_OK)
-        return status;
-    return ConvertStoredName(buffer, info.size_filename, info.flag, name);
-}

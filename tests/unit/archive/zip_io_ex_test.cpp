@@ -43,7 +43,7 @@ TEST(ExtractIndex, ReachesEveryEntryInAnyOrder)
 }
 
 // Bytes in front of the archive (a self-extracting program's) move every record and entry: the directory
-// read in one piece, the entries reached by its positions and the profile found by name all allow for them,
+// read in one piece, the entries reached by its records and the profile found by name all allow for them,
 // as the zip library does.
 TEST(ExtractIndex, ReachesTheEntriesOfAnArchiveBehindOtherBytes)
 {
@@ -61,7 +61,7 @@ TEST(ExtractIndex, ReachesTheEntriesOfAnArchiveBehindOtherBytes)
         skZipIOEx zip;
         zip.SetPassword(kPackagePassword);
         if (given)
-            zip.SetRecordPositions(std::make_shared<const RecordPositions>(directory->Positions()));
+            zip.SetEntryRecords(std::make_shared<const EntryRecords>(directory->Entries()));
         ASSERT_TRUE(zip.Open(scratch["p.qpk"]));
         EXPECT_EQ(zip.GetEntryCount(), 3);
         for (const int index : { 2, 0 }) {
