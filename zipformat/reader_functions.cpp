@@ -44,6 +44,6 @@ int ConvertStoredName(const char* stored, std::size_t length, unsigned long flag
     for (char* c = buffer; *c; ++c)
         if (*c == '/')
             *c = '\\';
-    name = buffer;
+    name = WithoutCurrentFolderParts(buffer);
     return UNZ_OK;
 }

@@ -9,6 +9,6 @@
 
 // A stored name as the archive classes read it: cut to the name buffer, up to its first zero byte,
 // converted from UTF-8 to the ANSI code page when `flag` says it is UTF-8, with every "/" turned into
-// "\". UNZ_OK or kNameOutsideCodePage.
+// "\", without its "." parts (WithoutCurrentFolderParts). UNZ_OK or kNameOutsideCodePage.
 [[nodiscard]] int ConvertStoredName(
     const char* stored, std::size_t length, unsigned long flag, CString& name);
