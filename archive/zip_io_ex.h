@@ -22,7 +22,7 @@ public:
     // Entries of this recorded size and more are copied on several threads (kPipelinedEntrySize unless
     // set).
     void SetPipelinedFrom(std::uint64_t size);
-    // Once *stop is nonzero, an entry being copied ends at its next block, failed (ExtractReaderEntry).
+    // Once *stop is nonzero, an entry being copied ends at its next block, failed (ExtractRecordEntry).
     void SetStopFlag(const volatile LONG* stop);
     // The records of the package Open opens, read and checked before: its directory is then not read
     // again. Unless given, it is read once, when first needed.
