@@ -84,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!directory.FirstProblem(failure))
             CompareRecords(path.c_str(), directory);
     }
+    std::remove(path.c_str());
     return 0;
 }
