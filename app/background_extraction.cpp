@@ -36,7 +36,7 @@ ExtractionEnd BackgroundExtraction::FollowBehindProgress(HWND progressBar)
         m_failure = m_job.firstFailure;
     // The viewer runs beside whatever memory the launcher holds meanwhile.
     if (end != ExtractionEnd::WorkerMayRun)
-        m_job.positions.reset();
+        m_job.entries.reset();
     return end;
 }
 
@@ -75,7 +75,7 @@ void BackgroundExtraction::Prepare() noexcept
                 m_job.alreadyWhole = directory->Find(kProfileEntryName);
         }
         // The rest of the directory is let go: the extraction needs the memory more.
-        m_job.positions = std::make_shared<const RecordPositions>(directory->Positions());
+        m_job.entries = std::make_shared<const EntryRecords>(directory->Entries());
     } catch (...) {
         // A package too big to walk in this memory is not extracted.
         m_job.total = 0;

@@ -26,7 +26,7 @@ bool ExtractEntryNumber(const ExtractionJob& job, int number, std::unique_ptr<sk
             opened->SetPassword(job.password);
             opened->SetPipelinedFrom(job.pipelinedFrom);
             opened->SetStopFlag(job.cancelFlag);
-            opened->SetRecordPositions(job.positions);
+            opened->SetEntryRecords(job.entries);
             if (!opened->Open(job.packagePath)) {
                 failure = { ExtractionStep::OpenPackage };
                 return false;

@@ -3,15 +3,12 @@
 // out the entries.
 #include "engine/entry_extraction.h"
 #include "framework/cstring.h"
+#include "zipformat/entry_record.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
-
-#include <unzip.h>
-
-#include <vector>
 
 struct PackageDirectory;
 
@@ -38,8 +35,8 @@ struct ExtractionJob {
     ExtractionFailure firstFailure = {};
     // Entries of this recorded size and more are copied on several threads each.
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
-    // Where the entries' records lie, as the count read them; when null, each thread reads them once.
-    std::shared_ptr<const std::vector<unz64_file_pos>> positions = nullptr;
+    // The entries' records, as the count read and checked them; when null, each thread reads them once.
+    std::shared_ptr<const EntryRecords> entries = nullptr;
     // An entry number already on the disk whole (the data profile, which the check may be reading): counted
     // as handled, never written again. -1: none.
     LONG alreadyWhole = -1;

@@ -3,11 +3,9 @@
 #include "engine/entry_extraction.h"
 #include "zipformat/package_directory.h"
 #include "zipformat/package_reader.h"
-#include "zipformat/reader_functions.h"
 
 #include "engine/extraction_steps.h"
 #include "framework/cstring.h"
-#include "framework/files.h"
 
 #include <unzip.h>
 
@@ -16,18 +14,19 @@ struct skZipIOExState {
     CString password;
     std::uint64_t pipelinedFrom = kPipelinedEntrySize;
     const volatile LONG* stop = nullptr;
-    std::shared_ptr<const RecordPositions> positions;
+    std::shared_ptr<const EntryRecords> records;
     // The records counted when this object read the directory itself.
     int counted = 0;
+    int current = 0;
     ExtractionFailure failure;
-    const RecordPositions& Positions()
+    const EntryRecords& Records()
     {
-        if (!positions) {
-            const PackageDirectory directory = ReadPackageDirectory(package.File());
+        if (!records) {
+            const PackageDirectory directory = ReadPackageDirectory(package);
             counted = directory.CountedRecords();
-            positions = std::make_shared<const RecordPositions>(directory.Positions());
+            records = std::make_shared<const EntryRecords>(directory.Entries());
         }
-        return *positions;
+        return *records;
     }
 };
 
@@ -48,19 +47,23 @@ void skZipIOEx::SetPipelinedFrom(std::uint64_t size) { state_->pipelinedFrom = s
 
 void skZipIOEx::SetStopFlag(const volatile LONG* stop) { state_->stop = stop; }
 
-void skZipIOEx::SetRecordPositions(std::shared_ptr<const RecordPositions> positions)
+void skZipIOEx::SetEntryRecords(std::shared_ptr<const EntryRecords> records)
 {
-    state_->positions = std::move(positions);
-    state_->counted = state_->positions ? static_cast<int>(state_->positions->size()) : 0;
+    state_->records = std::move(records);
+    state_->counted = state_->records ? static_cast<int>(state_->records->records.size()) : 0;
 }
 
-bool skZipIOEx::Open(const char* packagePath) { return state_->package.Open(packagePath); }
+bool skZipIOEx::Open(const char* packagePath)
+{
+    state_->current = 0;
+    return state_->package.Open(packagePath);
+}
 
 int skZipIOEx::GetEntryCount()
 {
     if (!state_->package.IsOpen())
         return 0;
-    state_->Positions();
+    state_->Records();
     return state_->counted;
 }
 
@@ -68,31 +71,23 @@ void skZipIOEx::Close() { state_->package.Close(); }
 
 bool skZipIOEx::ExtractIndex(int index, const char* folder)
 {
-    unzFile reader = state_->package.Reader();
     state_->failure.entry.Empty();
-    if (index < 0 || !reader)
+    if (index < 0 || !state_->package.IsOpen())
         return Fail(state_->failure, ExtractionStep::OpenPackage);
-    const RecordPositions& positions = state_->Positions();
-    if (static_cast<std::size_t>(index) >= positions.size())
-        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, UNZ_END_OF_LIST_OF_FILE);
-    const int status = unzGoToFilePos64(reader, &positions[static_cast<std::size_t>(index)]);
-    if (status != UNZ_OK)
-        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, status);
+    state_->current = index;
     return ExtractCurrent(folder);
 }
 
 bool skZipIOEx::ExtractCurrent(const char* folder)
 {
-    unz_file_info64 info {};
-    CString name;
     state_->failure.entry.Empty();
-    unzFile reader = state_->package.Reader();
-    if (!reader)
+    if (!state_->package.IsOpen())
         return Fail(state_->failure, ExtractionStep::OpenPackage);
-    const int recordStatus = ReadCurrentRecord(reader, info, name);
-    if (recordStatus != UNZ_OK)
-        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, recordStatus);
-    return ExtractReaderEntry(reader, state_->package.File(), state_->password, info, name, folder,
+    const std::vector<EntryRecord>& records = state_->Records().records;
+    const auto index = static_cast<std::size_t>(state_->current);
+    if (index >= records.size())
+        return Fail(state_->failure, ExtractionStep::ReadRecord, ErrorSource::Zip, UNZ_END_OF_LIST_OF_FILE);
+    return ExtractRecordEntry(records[index], state_->package.File(), state_->password, folder,
         EntryFileMode::CreateNew, state_->failure, state_->pipelinedFrom, state_->stop);
 }
 

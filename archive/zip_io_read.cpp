@@ -2,9 +2,9 @@
 #include "archive/zip_io_state.h"
 #include "engine/entry_copy.h"
 #include "engine/entry_extraction.h"
+#include "zipformat/local_header.h"
 #include "zipformat/package_directory.h"
 #include "zipformat/package_reader.h"
-#include "zipformat/reader_functions.h"
 
 #include <stdexcept>
 
@@ -17,7 +17,7 @@ const PackageDirectory& Directory(skZipIOState& state)
     if (!state.directory) {
         PackageDirectory directory;
         if (state.package.IsOpen())
-            directory = ReadPackageDirectory(state.package.File());
+            directory = ReadPackageDirectory(state.package);
         state.directory = std::make_shared<const PackageDirectory>(std::move(directory));
     }
     return *state.directory;
@@ -61,6 +61,7 @@ void skZipIO::CloseUnzip()
     state_->package.Close();
     state_->stream = nullptr;
     state_->directory.reset();
+    state_->currentRecord = -1;
 }
 
 void skZipIO::UseDirectory(std::shared_ptr<const PackageDirectory> directory)
@@ -82,26 +83,30 @@ bool skZipIO::GetEntryNames(CStringArray& names)
     return directory.end == DirectoryEnd::Whole && !directory.records.empty();
 }
 
+// The entries are walked in the directory's records, read once: the same records every extraction takes.
 bool skZipIO::GoToFirstEntry()
 {
-    return state_->package.Reader() && unzGoToFirstFile(state_->package.Reader()) == UNZ_OK
-        && ReadCurrentInfo();
+    state_->currentRecord = 0;
+    return ReadCurrentInfo();
 }
 
 bool skZipIO::GoToNextEntry()
 {
-    return state_->package.Reader() && unzGoToNextFile(state_->package.Reader()) != UNZ_END_OF_LIST_OF_FILE
-        && ReadCurrentInfo();
+    if (state_->currentRecord < 0)
+        return false;
+    ++state_->currentRecord;
+    return ReadCurrentInfo();
 }
 
 bool skZipIO::ReadCurrentInfo()
 {
-    unz_file_info64 info {};
-    CString name;
-    if (!state_->package.Reader() || ReadCurrentRecord(state_->package.Reader(), info, name) != UNZ_OK)
+    const PackageDirectory& directory = Directory(*state_);
+    const auto number = static_cast<std::size_t>(state_->currentRecord);
+    if (state_->currentRecord < 0 || number >= directory.records.size()
+        || directory.records[number].status != UNZ_OK)
         return false;
-    state_->currentInfo = info;
-    state_->currentName = name;
+    state_->currentInfo = directory.records[number].info;
+    state_->currentName = directory.records[number].name;
     return true;
 }
 
@@ -117,12 +122,21 @@ bool FindEntry(skZipIOState& state, const char* name)
     const int number = directory.Find(name);
     if (number < 0)
         return false;
+    state.currentRecord = number;
     const DirectoryRecord& record = directory.records[static_cast<std::size_t>(number)];
-    if (unzGoToFilePos64(state.package.Reader(), &record.position) != UNZ_OK)
-        return false;
     state.currentInfo = record.info;
     state.currentName = record.name;
     return true;
+}
+
+// The current entry's record, or none.
+const DirectoryRecord* CurrentRecord(skZipIOState& state)
+{
+    const PackageDirectory& directory = Directory(state);
+    const auto number = static_cast<std::size_t>(state.currentRecord);
+    if (!state.package.IsOpen() || state.currentRecord < 0 || number >= directory.records.size())
+        return nullptr;
+    return &directory.records[number];
 }
 
 } // namespace
@@ -145,11 +159,10 @@ bool skZipIO::ExtractAllEntries(const char* folder)
     const PackageDirectory& directory = Directory(*state_);
     if (directory.FirstProblem(failure))
         return false;
-    for (const DirectoryRecord& record : directory.records) {
-        if (unzGoToFilePos64(state_->package.Reader(), &record.position) != UNZ_OK)
-            return false;
-        state_->currentInfo = record.info;
-        state_->currentName = record.name;
+    for (std::size_t number = 0; number < directory.records.size(); ++number) {
+        state_->currentRecord = static_cast<int>(number);
+        state_->currentInfo = directory.records[number].info;
+        state_->currentName = directory.records[number].name;
         if (!ExtractCurrent(folder))
             return false;
     }
@@ -166,19 +179,24 @@ bool skZipIO::ExtractCurrentToStream(CFile* target)
             return false;
         }
     };
-    const EntryCopy copy = CopyCurrentEntry(state_->package.Reader(), FileArchiveRead(state_->package.File()),
-        state_->password, state_->currentInfo, write);
+    const DirectoryRecord* record = CurrentRecord(*state_);
+    if (!record)
+        return false;
+    const EntryRecord entry = record->Entry();
+    const ArchiveRead read = FileArchiveRead(state_->package.File());
+    const std::optional<std::uint64_t> dataStart = CheckLocalHeader(read, entry);
     // A CRC mismatch means the bytes written are not the entry's: the file stays, the result says so.
-    return copy == EntryCopy::Complete;
+    return dataStart && CopyEntry(read, state_->password, entry, *dataStart, write) == EntryCopy::Complete;
 }
 
 bool skZipIO::ExtractCurrent(const char* folder)
 {
     // Written as the package extraction writes, with the entry's time stamped on the file.
     ExtractionFailure failure;
-    return state_->package.Reader()
-        && ExtractReaderEntry(state_->package.Reader(), state_->package.File(), state_->password,
-            state_->currentInfo, state_->currentName, folder, EntryFileMode::ReplaceWithEntryTime, failure);
+    const DirectoryRecord* record = CurrentRecord(*state_);
+    return record
+        && ExtractRecordEntry(record->Entry(), state_->package.File(), state_->password, folder,
+            EntryFileMode::ReplaceWithEntryTime, failure);
 }
 
 void skZipIO::ApplyEntryTime(CFile* file)

@@ -21,6 +21,7 @@ struct skZipIOState {
     CString currentName;
     PackageReader package; // the read side's, by path or on the stream
     std::shared_ptr<const PackageDirectory> directory; // of the open reader, once read or given
+    int currentRecord = -1; // the read side's current entry, in the directory's records
     unz_file_info64 currentInfo {};
     zipFile writer = nullptr;
     zip_fileinfo nextInfo {};

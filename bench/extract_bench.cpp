@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     ::SendMessageA(progress.Get(), PBM_SETRANGE32, 0, total);
     volatile LONG cancel = 0;
     ExtractionJob job { 0, 0, total, package, destination, &cancel, kPackagePassword };
-    job.positions = std::make_shared<const RecordPositions>(directory->Positions());
+    job.entries = std::make_shared<const EntryRecords>(directory->Entries());
     DWORD id = 0;
     const fw::UniqueKernelHandle thread(
         ::CreateThread(nullptr, 0, ExtractionThreadProc, &job, CREATE_SUSPENDED, &id));

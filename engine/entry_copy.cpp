@@ -4,6 +4,8 @@
 #include "zipformat/entry_decoder.h"
 #include "zipformat/packed_entry.h"
 
+#include <unzip.h>
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -213,30 +215,37 @@ private:
     std::thread writer_;
 };
 
-EntryCopy Copy(unzFile reader, const ArchiveRead& archive, const char* password, const unz_file_info64& info,
-    const EntryWrite& write, int& status, std::uint64_t pipelinedFrom)
+// Stored, deflated and bzip2 (passed through, and failing its CRC-32): the methods the zip library opens.
+bool IsOpenedMethod(std::uint16_t method)
 {
-    PackedEntry packed(reader, archive, password, info.compressed_size);
-    status = packed.OpenStatus();
-    if (!packed.Opened())
+    return method == 0 || method == Z_DEFLATED || method == Z_BZIP2ED;
+}
+
+EntryCopy Copy(const ArchiveRead& archive, const char* password, const EntryRecord& record,
+    std::uint64_t dataStart, const EntryWrite& write, int& status, std::uint64_t pipelinedFrom)
+{
+    if (!IsOpenedMethod(record.method)) {
+        status = UNZ_BADZIPFILE;
         return EntryCopy::NotOpened;
-    EntryDecoder decoder(packed.Method(), info.uncompressed_size, static_cast<std::uint32_t>(info.crc));
-    if (info.uncompressed_size >= pipelinedFrom) {
+    }
+    PackedEntry packed(archive, password, record, dataStart);
+    EntryDecoder decoder(record.method, record.size, record.crc);
+    if (record.size >= pipelinedFrom) {
         // Without a thread nothing has been read yet, and the copy runs in turn.
         EntryPipeline pipeline(packed, write);
         if (pipeline.Start())
             return pipeline.Run(decoder, status);
     }
-    return CopyInTurn(packed, decoder, info.uncompressed_size, write, status);
+    return CopyInTurn(packed, decoder, record.size, write, status);
 }
 
 } // namespace
 
-EntryCopy CopyCurrentEntry(unzFile reader, const ArchiveRead& archive, const char* password,
-    const unz_file_info64& info, const EntryWrite& write, int* zipStatus, std::uint64_t pipelinedFrom)
+EntryCopy CopyEntry(const ArchiveRead& archive, const char* password, const EntryRecord& record,
+    std::uint64_t dataStart, const EntryWrite& write, int* zipStatus, std::uint64_t pipelinedFrom)
 {
     int status = UNZ_OK;
-    const EntryCopy copy = Copy(reader, archive, password, info, write, status, pipelinedFrom);
+    const EntryCopy copy = Copy(archive, password, record, dataStart, write, status, pipelinedFrom);
     if (zipStatus)
         *zipStatus = status;
     return copy;

@@ -4,8 +4,7 @@
 // One thread reads, decodes and writes in turn; a big entry runs as a pipeline of three threads (reading
 // and decrypting, zlib inflating with the CRC-32, writing), so that one entry keeps more than one core busy.
 #include "zipformat/archive_read.h"
-
-#include <unzip.h>
+#include "zipformat/entry_record.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,12 +22,13 @@ using EntryWrite = std::function<bool(const char* data, unsigned size)>;
 // extra threads would save less than they cost to start.
 inline constexpr std::uint64_t kPipelinedEntrySize = 4u << 20;
 
-// Opens the reader's current entry (decrypted with the password unless it is empty), reads its packed
-// bytes through `archive` (the bytes the reader reads), hands its data to `write` until they are
-// exhausted, a read fails or `write` answers false, and closes the entry. Data that end before `info`'s
-// recorded size count as a failed read. `zipStatus`, when given, receives the zip library's (or zlib's)
-// status of a failed open or read (0 for data that ended early). An exception thrown by `write` or by the
-// library's memory reaches the caller, after every thread has ended.
-EntryCopy CopyCurrentEntry(unzFile reader, const ArchiveRead& archive, const char* password,
-    const unz_file_info64& info, const EntryWrite& write, int* zipStatus = nullptr,
+// Reads the packed bytes of `record`'s entry through `archive` from `dataStart` (where its checked local
+// header says they start, CheckLocalHeader), decrypted with the password unless it is empty, and hands
+// its data to `write` until they are exhausted, a read fails or `write` answers false. A method the zip
+// library would not open is not opened. Data that end before the recorded size count as a failed read.
+// `zipStatus`, when given, receives the zip library's (or zlib's) status of a failed open or read (0 for
+// data that ended early). An exception thrown by `write` or by the library's memory reaches the caller,
+// after every thread has ended.
+EntryCopy CopyEntry(const ArchiveRead& archive, const char* password, const EntryRecord& record,
+    std::uint64_t dataStart, const EntryWrite& write, int* zipStatus = nullptr,
     std::uint64_t pipelinedFrom = kPipelinedEntrySize);

@@ -4,8 +4,8 @@
 #include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 #include "names/path_functions.h"
+#include "zipformat/local_header.h"
 #include "zipformat/package_reader.h"
-#include "zipformat/reader_functions.h"
 
 #include <unzip.h>
 #include <fcntl.h>
@@ -56,8 +56,9 @@ std::FILE* CreateEntryFile(const char* path, EntryFileMode mode, DWORD& error)
 }
 
 // Copies the entry's data into the file; false with the reason when it did not arrive whole.
-bool CopyEntryData(unzFile reader, CFile& archive, const char* password, const unz_file_info64& info,
-    std::FILE* file, std::uint64_t pipelinedFrom, const volatile LONG* stop, ExtractionFailure& failure)
+bool CopyEntryData(const ArchiveRead& archive, const char* password, const EntryRecord& record,
+    std::uint64_t dataStart, std::FILE* file, std::uint64_t pipelinedFrom, const volatile LONG* stop,
+    ExtractionFailure& failure)
 {
     // The run time keeps the system's error per thread, and a pipelined copy writes on a thread of its own.
     long writeError = 0;
@@ -73,8 +74,7 @@ bool CopyEntryData(unzFile reader, CFile& archive, const char* password, const u
         return false;
     };
     int zipStatus = UNZ_OK;
-    switch (CopyCurrentEntry(
-        reader, FileArchiveRead(archive), password, info, write, &zipStatus, pipelinedFrom)) {
+    switch (CopyEntry(archive, password, record, dataStart, write, &zipStatus, pipelinedFrom)) {
     case EntryCopy::Complete:
         return true;
     case EntryCopy::NotOpened:
@@ -92,14 +92,18 @@ bool CopyEntryData(unzFile reader, CFile& archive, const char* password, const u
 
 } // namespace
 
-bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password, const unz_file_info64& info,
-    const CString& name, const char* folder, EntryFileMode mode, ExtractionFailure& failure,
-    std::uint64_t pipelinedFrom, const volatile LONG* stop)
+bool ExtractRecordEntry(const EntryRecord& record, CFile& archive, const char* password, const char* folder,
+    EntryFileMode mode, ExtractionFailure& failure, std::uint64_t pipelinedFrom, const volatile LONG* stop)
 {
+    const CString name(record.name);
     failure.entry = name;
-    const NameProblem problem = CheckEntryName(name, info.size_filename);
+    const NameProblem problem = CheckEntryName(name, record.storedNameSize);
     if (problem != NameProblem::None)
         return Fail(failure, ExtractionStep::CheckName, ErrorSource::Name, static_cast<long>(problem));
+    const ArchiveRead read = FileArchiveRead(archive);
+    const std::optional<std::uint64_t> dataStart = CheckLocalHeader(read, record);
+    if (!dataStart)
+        return Fail(failure, ExtractionStep::MatchLocalHeader, ErrorSource::Zip, UNZ_BADZIPFILE);
     const CString outputPath = CString(folder) + name;
     const bool foldersMade = CreatePathFolders(outputPath);
     const DWORD foldersError = foldersMade ? ERROR_SUCCESS : ::GetLastError();
@@ -114,12 +118,13 @@ bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password, co
         // Buffered bytes reach the disk only at the flush: a full disk may show only there. Flushed apart,
         // because some run times lose an error of the flush that closing does.
         bool written
-            = CopyEntryData(reader, archive, password, info, file.Get(), pipelinedFrom, stop, failure);
+            = CopyEntryData(read, password, record, *dataStart, file.Get(), pipelinedFrom, stop, failure);
         if (std::fflush(file.Get()) != 0 && written)
             written = Fail(failure, ExtractionStep::WriteData, ErrorSource::Win32, WriteCallError());
         // Stamped after the last byte went out, failed entries too, so that closing changes no time.
         if (mode == EntryFileMode::ReplaceWithEntryTime)
-            SetFileTimesFromDos(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.Get()))), info.dosDate);
+            SetFileTimesFromDos(
+                reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.Get()))), record.dosDate);
         if (!written)
             return false;
         if (std::fclose(file.Release()) != 0)

@@ -5,9 +5,9 @@
 #include "framework/cstring.h"
 #include "framework/files.h"
 #include "names/entry_names.h"
+#include "zipformat/entry_record.h"
 
 #include <windows.h>
-#include <unzip.h>
 
 // How each archive class writes an entry's file. skZipIO replaces a file of the entry's name and stamps
 // the entry's recorded time on it (whatever the result, once the file exists). skZipIOEx fills a folder
@@ -15,17 +15,16 @@
 // exists (another entry's, by a short alias), and leaves the time at which it was written.
 enum class EntryFileMode { ReplaceWithEntryTime, CreateNew };
 
-// Writes the reader's current entry, read as `info` and `name` (every "/" already "\"), below `folder`
-// (ending with "\"), its packed bytes read from `archive`, the file the reader reads. True only when the
-// entry reached the disk whole: its name accepted, its folders and file made, its data read, decrypted and
-// written in full and their CRC-32 matched; otherwise `failure` says why, with the entry named. A file that
-// was created stays, holding what was written. Entries of `pipelinedFrom` bytes and more are copied on
+// Writes `record`'s entry below `folder` (ending with "\"), read from `archive`. True only when the entry
+// reached the disk whole: its name accepted, its local header matched to its record (before anything of it
+// is made), its folders and file made, its data read, decrypted and written in full and their CRC-32
+// matched; otherwise `failure` says why, with the entry named. A file that was created stays, holding
+// what was written. Entries of `pipelinedFrom` bytes and more are copied on
 // several threads. Once *stop (when given) is nonzero, the copy ends at its next block, and the entry fails
 // with ERROR_CANCELLED: an entry of gigabytes would otherwise hold up a cancelled run for many seconds.
-[[nodiscard]] bool ExtractReaderEntry(unzFile reader, CFile& archive, const char* password,
-    const unz_file_info64& info, const CString& name, const char* folder, EntryFileMode mode,
-    ExtractionFailure& failure, std::uint64_t pipelinedFrom = kPipelinedEntrySize,
-    const volatile LONG* stop = nullptr);
+[[nodiscard]] bool ExtractRecordEntry(const EntryRecord& record, CFile& archive, const char* password,
+    const char* folder, EntryFileMode mode, ExtractionFailure& failure,
+    std::uint64_t pipelinedFrom = kPipelinedEntrySize, const volatile LONG* stop = nullptr);
 
 // Sets an open file's creation, last-access and last-write times from a DOS date (high half) and time
 // (low half) in local time. Nothing is set when the value is no valid date.

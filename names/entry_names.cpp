@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -108,12 +109,31 @@ NameProblem CheckPart(const std::wstring& part)
 
 } // namespace
 
+CString WithoutCurrentFolderParts(const char* name)
+{
+    const int length = static_cast<int>(std::strlen(name));
+    CString kept;
+    bool dropped = false;
+    for (int start = 0; start < length;) {
+        const int separator = fw::mbcs::FindFirst(name, length, '\\', start);
+        const int end = separator < 0 ? length : separator + 1;
+        if (separator == start + 1 && name[start] == '.')
+            dropped = true;
+        else
+            kept += CString(name + start, end - start);
+        start = end;
+    }
+    return dropped && kept.IsEmpty() ? CString(kCurrentFolderEntryName) : kept;
+}
+
 NameProblem CheckEntryName(const char* name, unsigned long storedLength)
 {
     if (!name || storedLength >= static_cast<unsigned long>(kEntryNameBufferSize))
         return NameProblem::TooLong;
     if (!*name)
         return NameProblem::EmptyPart;
+    if (std::strcmp(name, kCurrentFolderEntryName) == 0)
+        return NameProblem::None;
     const std::wstring wide = WideName(name);
     if (wide.empty())
         return NameProblem::ReservedCharacter;
@@ -229,6 +249,9 @@ EntryNameTree::~EntryNameTree() = default;
 
 int EntryNameTree::Claim(const char* name, int number)
 {
+    // The extraction folder claims nothing: it holds every name.
+    if (std::strcmp(name, kCurrentFolderEntryName) == 0)
+        return -1;
     // Folded as the file system compares names: one simple upper case for every letter of every script.
     std::wstring key = WideName(name);
     if (!key.empty()) {

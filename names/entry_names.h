@@ -1,6 +1,8 @@
 #pragma once
 // Whether package entry names can become files and folders of their own below the extraction folder, as
 // Windows reads names: each name alone, and all of a package's names together as one tree.
+#include "framework/cstring.h"
+
 #include <memory>
 #include <vector>
 
@@ -19,8 +21,17 @@ enum class NameProblem {
     ShortNameForm, // shaped like a short (8.3) name beside names that get one: it may open another's file
 };
 
-// `name` is in the ANSI code page with every "/" already "\" (a folder entry ends with "\");
-// `storedLength` is the length the archive gives for it.
+// The name of the extraction folder itself, which a package may hold as a folder entry ("./").
+inline constexpr char kCurrentFolderEntryName[] = ".\\";
+
+// `name` (in the ANSI code page, with "\" separators) as every common extractor reads it: each "." part
+// that a separator follows is the folder it stands in, and goes ("./a.txt" is "a.txt", "a\.\b" is
+// "a\b"). A name of nothing else is kCurrentFolderEntryName. A "." at the name's end stays, and so does
+// "..".
+CString WithoutCurrentFolderParts(const char* name);
+
+// `name` is in the ANSI code page with every "/" already "\" (a folder entry ends with "\") and without
+// "." parts (WithoutCurrentFolderParts); `storedLength` is the length the archive gives for it.
 NameProblem CheckEntryName(const char* name, unsigned long storedLength);
 
 // Whether the entry's path below folder (which ends with "\"), for a name CheckEntryName accepted, can be

@@ -1,6 +1,7 @@
 #include "zipformat/package_directory.h"
 
 #include "zipformat/package_reader.h"
+#include "zipformat/zip64_extra.h"
 #include "zipformat/zip_fields.h"
 
 #include "zipformat/package_failure.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr std::size_t kCentralRecordSize = 46;
 constexpr std::uint32_t kCentralSignature = 0x02014B50;
-constexpr unsigned kZip64ExtraId = 0x0001;
-constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
 // CFile reads at most 4 GiB at a time.
 constexpr std::uint64_t kReadChunk = 1u << 30;
 
@@ -37,35 +36,11 @@ std::optional<std::vector<unsigned char>> ReadDirectoryBytes(CFile& archive, con
     return bytes;
 }
 
-// The Zip64 extended information of a record's extra field: each 64-bit field whose 32-bit one is full
-// stands there, in order. False when the block is too short for them.
-bool ReadZip64Fields(const unsigned char* extra, std::size_t size, unz_file_info64& info)
-{
-    for (std::size_t at = 0; at + 4 <= size;) {
-        const unsigned id = static_cast<unsigned>(ReadField(extra + at, 2));
-        const std::size_t blockSize = std::min<std::size_t>(ReadField(extra + at + 2, 2), size - at - 4);
-        const unsigned char* block = extra + at + 4;
-        at += 4 + blockSize;
-        if (id != kZip64ExtraId)
-            continue;
-        std::size_t used = 0;
-        for (ZPOS64_T* field : { &info.uncompressed_size, &info.compressed_size }) {
-            if (*field != kZip64Marker)
-                continue;
-            if (used + 8 > blockSize)
-                return false;
-            *field = ReadField(block + used, 8);
-            used += 8;
-        }
-    }
-    return true;
-}
-
 enum class RecordRead { Whole, Unreadable, PastEnd };
 
 // The record at `at` in the directory's bytes: its details, its stored name and where it ends.
 RecordRead ReadRecordAt(const std::vector<unsigned char>& bytes, std::size_t at, unz_file_info64& info,
-    const char*& storedName, std::size_t& recordEnd)
+    const char*& storedName, std::uint64_t& localHeader, std::size_t& recordEnd)
 {
     const std::size_t left = bytes.size() - at;
     const unsigned char* record = bytes.data() + at;
@@ -95,8 +70,13 @@ RecordRead ReadRecordAt(const std::vector<unsigned char>& bytes, std::size_t at,
         return RecordRead::PastEnd;
     recordEnd = at + size;
     storedName = reinterpret_cast<const char*>(record + kCentralRecordSize);
-    const bool zip64Read
-        = ReadZip64Fields(record + kCentralRecordSize + info.size_filename, info.size_file_extra, info);
+    localHeader = ReadField(record + 42, 4);
+    std::uint64_t plainSize = info.uncompressed_size;
+    std::uint64_t packedSize = info.compressed_size;
+    const bool zip64Read = ReadZip64Fields(record + kCentralRecordSize + info.size_filename,
+        info.size_file_extra, { &plainSize, &packedSize, &localHeader });
+    info.uncompressed_size = plainSize;
+    info.compressed_size = packedSize;
     return zip64Read ? RecordRead::Whole : RecordRead::Unreadable;
 }
 
@@ -131,8 +111,9 @@ DirectoryEnd WalkRecords(const std::vector<unsigned char>& bytes, const Director
     for (std::size_t at = 0;;) {
         DirectoryRecord record;
         const char* storedName = nullptr;
+        std::uint64_t localHeader = 0;
         std::size_t recordEnd = 0;
-        switch (ReadRecordAt(bytes, at, record.info, storedName, recordEnd)) {
+        switch (ReadRecordAt(bytes, at, record.info, storedName, localHeader, recordEnd)) {
         case RecordRead::Unreadable:
             return DirectoryEnd::UnreadableRecord;
         case RecordRead::PastEnd:
@@ -141,7 +122,9 @@ DirectoryEnd WalkRecords(const std::vector<unsigned char>& bytes, const Director
             break;
         }
         const int number = static_cast<int>(records.size());
-        record.position = { extent.offset + at, static_cast<ZPOS64_T>(number) };
+        // Offsets count from where the archive begins, past bytes put in front of it.
+        record.localHeader = localHeader + (extent.start - extent.offset);
+        record.storedName = directory.names->Keep(std::string_view(storedName, record.info.size_filename));
         // A name outside the code page is left empty.
         name.Empty();
         record.status = ConvertStoredName(storedName, record.info.size_filename, record.info.flag, name);
@@ -159,23 +142,51 @@ DirectoryEnd WalkRecords(const std::vector<unsigned char>& bytes, const Director
     }
 }
 
+// Whether the zip library's reader settled on the directory the walk read: the same count, and its first
+// record found at the same offset, with the same details, so that it took the same bytes in front of the
+// archive.
+bool ReaderAgrees(unzFile reader, const DirectoryExtent& extent, const PackageDirectory& directory)
+{
+    unz_global_info64 global {};
+    if (unzGetGlobalInfo64(reader, &global) != UNZ_OK || global.number_entry != extent.count)
+        return false;
+    unz_file_info64 info {};
+    if (unzGoToFirstFile(reader) != UNZ_OK || unzGetOffset64(reader) != extent.offset
+        || unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    const unz_file_info64& first = directory.records.front().info;
+    return info.crc == first.crc && info.compressed_size == first.compressed_size
+        && info.uncompressed_size == first.uncompressed_size && info.size_filename == first.size_filename
+        && info.flag == first.flag && info.compression_method == first.compression_method;
+}
+
 } // namespace
 
-PackageDirectory ReadPackageDirectory(CFile& archive, const char* destination)
+PackageDirectory ReadPackageDirectory(PackageReader& package, const char* destination)
 {
     PackageDirectory directory;
-    const std::optional<DirectoryExtent> extent = ReadDirectoryExtent(archive);
-    if (!extent)
+    if (!package.IsOpen())
         return directory;
-    const std::optional<std::vector<unsigned char>> bytes = ReadDirectoryBytes(archive, *extent);
+    const EndRecordsRead endRecords = ReadDirectoryExtent(package.File());
+    if (endRecords.status == EndRecords::Ambiguous)
+        directory.end = DirectoryEnd::Ambiguous;
+    if (endRecords.status != EndRecords::Found)
+        return directory;
+    const DirectoryExtent& extent = endRecords.extent;
+    const std::optional<std::vector<unsigned char>> bytes = ReadDirectoryBytes(package.File(), extent);
     if (!bytes)
         return directory;
-    directory.recordedCount = extent->count;
+    directory.recordedCount = extent.count;
     directory.names = std::make_shared<BulkMemory>();
     EntryNameTree tree;
-    directory.end = WalkRecords(*bytes, *extent, destination, tree, directory);
+    directory.end = WalkRecords(*bytes, extent, destination, tree, directory);
     if (directory.end == DirectoryEnd::UnreadableRecord)
         directory.status = UNZ_BADZIPFILE;
+    if (directory.end == DirectoryEnd::Whole && !ReaderAgrees(package.Reader(), extent, directory)) {
+        directory.records.clear();
+        directory.end = DirectoryEnd::Ambiguous;
+        return directory;
+    }
     for (const EntryNameTree::ShortNameClash& clash : tree.ShortNameClashes()) {
         DirectoryRecord& record = directory.records[static_cast<std::size_t>(clash.shortNamed)];
         if (record.IsSound()) {
@@ -191,7 +202,7 @@ PackageDirectory ReadPackageDirectory(const char* path, const char* destination)
     PackageReader package;
     if (!package.Open(path))
         return {};
-    return ReadPackageDirectory(package.File(), destination);
+    return ReadPackageDirectory(package, destination);
 }
 
 int PackageDirectory::CountedRecords() const
@@ -200,13 +211,29 @@ int PackageDirectory::CountedRecords() const
     return end == DirectoryEnd::UnreadableRecord && records != 0 ? records + 1 : records;
 }
 
-RecordPositions PackageDirectory::Positions() const
+EntryRecords PackageDirectory::Entries() const
 {
-    RecordPositions positions;
-    positions.reserve(records.size());
+    EntryRecords entries { {}, names };
+    entries.records.reserve(records.size());
     for (const DirectoryRecord& record : records)
-        positions.push_back(record.position);
-    return positions;
+        entries.records.push_back(record.Entry());
+    return entries;
+}
+
+EntryRecord DirectoryRecord::Entry() const
+{
+    EntryRecord entry;
+    entry.name = name;
+    entry.storedName = storedName;
+    entry.storedNameSize = static_cast<std::uint16_t>(info.size_filename);
+    entry.flag = static_cast<std::uint16_t>(info.flag);
+    entry.method = static_cast<std::uint16_t>(info.compression_method);
+    entry.crc = static_cast<std::uint32_t>(info.crc);
+    entry.dosDate = static_cast<std::uint32_t>(info.dosDate);
+    entry.packedSize = info.compressed_size;
+    entry.size = info.uncompressed_size;
+    entry.localHeader = localHeader;
+    return entry;
 }
 
 int PackageDirectory::Find(const char* name) const
@@ -248,6 +275,9 @@ bool PackageDirectory::FirstProblem(ExtractionFailure& failure) const
         return true;
     case DirectoryEnd::NotOpened:
         failure.step = PackageStep::OpenPackage;
+        return true;
+    case DirectoryEnd::Ambiguous:
+        failure.step = PackageStep::ReadEndRecords;
         return true;
     case DirectoryEnd::UnreadableRecord:
         failure = { PackageStep::ReadRecord, ErrorSource::Zip, status };

@@ -4,10 +4,12 @@
 
 struct PackageStep {
     static constexpr FailureStep OpenPackage { "open the package" };
+    static constexpr FailureStep ReadEndRecords { "read the package's end records one way" };
     static constexpr FailureStep ReadDirectory { "read the package's directory to its end" };
     static constexpr FailureStep ReadRecord { "read the entry's directory record" };
     static constexpr FailureStep CheckName { "accept the entry's name" };
     static constexpr FailureStep ClashingName { "accept the entry's name beside the other entries'" };
+    static constexpr FailureStep MatchLocalHeader { "match the entry's local header to its record" };
 };
 
 // The status a record's name reader gives, beside the zip library's, for a name flagged UTF-8 that is not

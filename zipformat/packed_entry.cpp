@@ -2,6 +2,8 @@
 
 #include "zipformat/zip_fields.h"
 
+#include <unzip.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,30 +17,16 @@ constexpr std::uint64_t kZipLibraryPiece = 16384;
 } // namespace
 
 PackedEntry::PackedEntry(
-    unzFile reader, const ArchiveRead& archive, const char* password, std::uint64_t packedSize)
-    : reader_(reader)
-    , archive_(archive)
-    , packedSize_(packedSize)
+    const ArchiveRead& archive, const char* password, const EntryRecord& record, std::uint64_t dataStart)
+    : archive_(archive)
+    , packedSize_(record.packedSize)
+    , next_(dataStart)
+    , rest_(record.packedSize)
 {
-    const bool decrypting = password && *password;
-    status_ = unzOpenCurrentFile3(reader, &method_, nullptr, 1, decrypting ? password : nullptr);
-    if (!Opened())
-        return;
-    // Past the local header and, when decrypting, past the encryption header the zip library read.
-    const std::uint64_t data = unzGetCurrentFileZStreamPos64(reader);
-    if (decrypting) {
+    if (password && *password) {
         decryption_.emplace(password);
         header_ = kEncryptionHeaderSize;
     }
-    next_ = data - header_;
-    rest_ = packedSize;
-}
-
-PackedEntry::~PackedEntry()
-{
-    // Opened raw: closing checks no CRC-32.
-    if (Opened())
-        unzCloseCurrentFile(reader_);
 }
 
 int PackedEntry::Read(unsigned char* block, std::size_t capacity)

@@ -44,15 +44,6 @@ int ConvertStoredName(const char* stored, std::size_t length, unsigned long flag
     for (char* c = buffer; *c; ++c)
         if (*c == '/')
             *c = '\\';
-    name = buffer;
+    name = WithoutCurrentFolderParts(buffer);
     return UNZ_OK;
-}
-
-int ReadCurrentRecord(unzFile reader, unz_file_info64& info, CString& name)
-{
-    char buffer[kEntryNameBufferSize] = {};
-    const int status = unzGetCurrentFileInfo64(reader, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
-    if (status != UNZ_OK)
-        return status;
-    return ConvertStoredName(buffer, info.size_filename, info.flag, name);
 }

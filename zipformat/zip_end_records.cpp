@@ -33,9 +33,38 @@ bool ReadAt(CFile& file, std::uint64_t offset, unsigned char* buffer, unsigned s
     return file.Read(buffer, size) == size;
 }
 
+// Where the last of `signature` begins in `bytes`, among the first `positions` places.
+std::optional<unsigned> LastSignature(
+    const std::vector<unsigned char>& bytes, const char* signature, unsigned positions)
+{
+    for (unsigned at = positions; at-- > 0;)
+        if (HasSignature(bytes.data() + at, signature))
+            return at;
+    return std::nullopt;
+}
+
+// Every field of the classic end record that does not defer to the Zip64 end record (all its bits set)
+// must say what the Zip64 one says.
+bool Zip64EndAgrees(const unsigned char* zip64, const unsigned char* end)
+{
+    struct Pair {
+        int classicAt, classicBytes, zip64At, zip64Bytes;
+    };
+    // The disks, the counts on this disk and in all, the directory's size and its offset.
+    constexpr Pair kPairs[] = { { 4, 2, 16, 4 }, { 6, 2, 20, 4 }, { 8, 2, 24, 8 }, { 10, 2, 32, 8 },
+        { 12, 4, 40, 8 }, { 16, 4, 48, 8 } };
+    for (const Pair& pair : kPairs) {
+        const std::uint64_t classic = ReadField(end + pair.classicAt, pair.classicBytes);
+        const std::uint64_t marker = pair.classicBytes == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+        if (classic != marker && classic != ReadField(zip64 + pair.zip64At, pair.zip64Bytes))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-std::optional<DirectoryExtent> ReadDirectoryExtent(CFile& file)
+EndRecordsRead ReadDirectoryExtent(CFile& file)
 {
     try {
         const std::uint64_t length = file.GetLength();
@@ -43,31 +72,38 @@ std::optional<DirectoryExtent> ReadDirectoryExtent(CFile& file)
         std::vector<unsigned char> tail(reach);
         const std::uint64_t tailStart = length - reach;
         if (reach < kEndSize || !ReadAt(file, tailStart, tail.data(), reach))
-            return std::nullopt;
-        for (unsigned at = reach - kEndSize + 1; at-- > 0;) {
-            const unsigned char* end = tail.data() + at;
-            if (!HasSignature(end, kEndSignature))
-                continue;
-            DirectoryExtent extent { ReadField(end + 16, 4), ReadField(end + 12, 4), ReadField(end + 10, 2) };
-            std::uint64_t endPosition = tailStart + at;
-            if (at >= kLocatorSize && HasSignature(end - kLocatorSize, kLocatorSignature)) {
-                unsigned char zip64[kZip64EndSize];
-                endPosition = ReadField(end - kLocatorSize + 8, 8);
-                if (!ReadAt(file, endPosition, zip64, kZip64EndSize)
-                    || !HasSignature(zip64, kZip64EndSignature))
-                    return std::nullopt;
-                extent = { ReadField(zip64 + 48, 8), ReadField(zip64 + 40, 8), ReadField(zip64 + 32, 8) };
-            }
-            // The zip library takes whatever lies between the directory's recorded end and the end record
-            // for bytes put in front of the archive.
-            if (endPosition < extent.offset + extent.size || extent.offset + extent.size < extent.offset)
-                return std::nullopt;
-            extent.start = endPosition - extent.size;
-            return extent;
+            return {};
+        const std::optional<unsigned> at = LastSignature(tail, kEndSignature, reach - kEndSize + 1);
+        if (!at)
+            return {};
+        // The zip library also takes a signature too near the file's end to hold a record.
+        if (LastSignature(tail, kEndSignature, reach - 3) != at)
+            return { EndRecords::Ambiguous };
+        const unsigned char* end = tail.data() + *at;
+        DirectoryExtent extent { ReadField(end + 16, 4), ReadField(end + 12, 4), ReadField(end + 10, 2) };
+        std::uint64_t endPosition = tailStart + *at;
+        // The zip library takes the last locator it finds, wherever it lies.
+        const std::optional<unsigned> locatorAt = LastSignature(tail, kLocatorSignature, reach - 3);
+        if (locatorAt) {
+            const unsigned char* locator = tail.data() + *locatorAt;
+            if (*at < kLocatorSize || *locatorAt != *at - kLocatorSize || ReadField(locator + 4, 4) != 0
+                || ReadField(locator + 16, 4) > 1)
+                return { EndRecords::Ambiguous };
+            unsigned char zip64[kZip64EndSize];
+            endPosition = ReadField(locator + 8, 8);
+            if (!ReadAt(file, endPosition, zip64, kZip64EndSize) || !HasSignature(zip64, kZip64EndSignature)
+                || !Zip64EndAgrees(zip64, end))
+                return { EndRecords::Ambiguous };
+            extent = { ReadField(zip64 + 48, 8), ReadField(zip64 + 40, 8), ReadField(zip64 + 32, 8) };
         }
-        return std::nullopt;
+        // The zip library takes whatever lies between the directory's recorded end and the end record
+        // for bytes put in front of the archive.
+        if (endPosition < extent.offset + extent.size || extent.offset + extent.size < extent.offset)
+            return {};
+        extent.start = endPosition - extent.size;
+        return { EndRecords::Found, extent };
     } catch (const CFileException&) {
-        return std::nullopt;
+        return {};
     }
 }
 

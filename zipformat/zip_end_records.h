@@ -20,10 +20,24 @@ struct DirectoryExtent {
 // The classic count field's value for "65,535 or more, see the Zip64 end record".
 inline constexpr std::uint64_t kClassicCountLimit = 0xFFFF;
 
+enum class EndRecords {
+    Found,
+    Missing, // no end record, a directory that would reach past it, or a file that cannot be read
+    Ambiguous, // end records that another reader could take another way
+};
+
+struct EndRecordsRead {
+    EndRecords status = EndRecords::Missing;
+    DirectoryExtent extent {};
+};
+
 // Read from the archive file as the zip library finds them: the last classic end record within the
-// archive comment's reach, and the Zip64 end record its locator points to. Nothing when there is none, or
-// when the directory would reach past the end record. The stream's position is left anywhere.
-std::optional<DirectoryExtent> ReadDirectoryExtent(CFile& archive);
+// archive comment's reach, and the Zip64 end record its locator points to. Ambiguous when another reader
+// could settle on other records: an end record's signature after the one taken, a locator anywhere but
+// directly before it or naming more than one disk, a Zip64 end record the locator points to that is none,
+// or one whose disks, counts or extent differ from what the classic record gives where it gives them. The
+// stream's position is left anywhere.
+EndRecordsRead ReadDirectoryExtent(CFile& archive);
 
 // Gives a finished archive of `entries` entries (the zip library writes a Zip64 end record only past
 // 4 GiB) the Zip64 end record and locator that its classic count field cannot stand for, in front of its

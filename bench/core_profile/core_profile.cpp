@@ -2,6 +2,7 @@
 // in turn) or pipelined (reading and decrypting, inflating and the CRC-32, writing, each on a thread of its
 // own). The plain bytes are checked and dropped: writes through Wine are timed by bench/run.
 #include "engine/entry_copy.h"
+#include "zipformat/zip_fields.h"
 
 #include <unzip.h>
 
@@ -29,14 +30,24 @@ int main(int argc, char** argv)
         status = unzGoToNextFile(reader);
     unz_file_info64 info {};
     if (!package || status != UNZ_OK
-        || unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        || unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
+        || unzOpenCurrentFile3(reader, nullptr, nullptr, 1, argv[3]) != UNZ_OK) {
         std::fprintf(stderr, "core_profile: no such entry\n");
         return 1;
     }
+    // The copy starts at the encryption header, which the zip library has just read past.
+    const std::uint64_t dataStart
+        = unzGetCurrentFileZStreamPos64(reader) - (*argv[3] ? kEncryptionHeaderSize : 0);
+    unzCloseCurrentFile(reader);
+    EntryRecord record;
+    record.method = static_cast<std::uint16_t>(info.compression_method);
+    record.crc = static_cast<std::uint32_t>(info.crc);
+    record.packedSize = info.compressed_size;
+    record.size = info.uncompressed_size;
     const auto discard = [](const char*, unsigned) { return true; };
     const auto start = std::chrono::steady_clock::now();
     const bool whole
-        = CopyCurrentEntry(reader, packageRead, argv[3], info, discard, nullptr, pipelined ? 0 : UINT64_MAX)
+        = CopyEntry(packageRead, argv[3], record, dataStart, discard, nullptr, pipelined ? 0 : UINT64_MAX)
         == EntryCopy::Complete;
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     unzClose(reader);

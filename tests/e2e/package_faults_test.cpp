@@ -147,11 +147,19 @@ const DamageCase kDamages[] = {
         kUnopened },
     { "no end record", GoodPackage,
         [](std::string& b, const ZipLayout& l) { BreakSignature(b, l.endRecord); }, kUnopened },
+    // A Zip64 locator in the archive comment: the zip library would follow it to another directory.
+    { "a Zip64 locator in the comment", GoodPackage,
+        [](std::string& b, const ZipLayout& l) {
+            const std::string comment = std::string("PK\x06\x07", 4) + std::string(16, '\0');
+            b[l.endRecord + 20] = static_cast<char>(comment.size());
+            b += comment;
+        },
+        { { "read the package's end records one way" }, "", "" } },
     { "bad local header signature", GoodPackage,
         [](std::string& b, const ZipLayout& l) {
             BreakSignature(b, l.Entry("DataF\\profile.ini").localHeader);
         },
-        { { "open the entry's data" }, "DataF\\profile.ini", "zip -103 " } },
+        { { "match the entry's local header to its record" }, "DataF\\profile.ini", "zip -103 " } },
     // The first deflate byte after the encryption header decrypts with the header's keys alone: flipping
     // its second bit turns the block type into the reserved one, so inflating fails at once.
     { "damaged deflate stream", GoodPackage,

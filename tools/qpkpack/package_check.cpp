@@ -1,6 +1,7 @@
 #include "package_check.h"
 
 #include "engine/entry_copy.h"
+#include "zipformat/local_header.h"
 #include "zipformat/package_directory.h"
 #include "zipformat/package_reader.h"
 #include "zipformat/reader_functions.h"
@@ -46,15 +47,16 @@ CString NameRefusal(const PackageDirectory& directory, const DirectoryRecord& re
     return problem;
 }
 
-CString DataProblem(
-    unzFile reader, const ArchiveRead& archive, const DirectoryRecord& record, const char* password)
+CString DataProblem(const ArchiveRead& archive, const DirectoryRecord& record, const char* password)
 {
+    const EntryRecord entry = record.Entry();
+    const std::optional<std::uint64_t> dataStart = CheckLocalHeader(archive, entry);
+    if (!dataStart)
+        return "its local header does not match its directory record";
     if (IsFolderName(record.name))
         return "";
-    if (unzGoToFilePos64(reader, &record.position) != UNZ_OK)
-        return CopyProblem(EntryCopy::NotOpened);
     const auto discard = [](const char*, unsigned) { return true; };
-    return CopyProblem(CopyCurrentEntry(reader, archive, password, record.info, discard));
+    return CopyProblem(CopyEntry(archive, password, entry, *dataStart, discard));
 }
 
 CString DirectoryProblem(const PackageDirectory& directory, std::uint64_t count)
@@ -67,6 +69,9 @@ CString DirectoryProblem(const PackageDirectory& directory, std::uint64_t count)
         break;
     case DirectoryEnd::NotOpened:
         problem = "cannot be read as a package: missing, unreadable, or no ZIP end record";
+        break;
+    case DirectoryEnd::Ambiguous:
+        problem = "its end records can be read more than one way";
         break;
     case DirectoryEnd::UnreadableRecord:
         problem.Format("its central directory cannot be read past entry %d of %llu",
@@ -109,7 +114,7 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
         entry.crc = static_cast<std::uint32_t>(record.info.crc);
         entry.problem = NameRefusal(directory, record);
         if (entry.problem.IsEmpty() && depth == ReadDepth::Data)
-            entry.problem = DataProblem(package.Reader(), packageRead, record, password);
+            entry.problem = DataProblem(packageRead, record, password);
         report.entries.push_back(entry);
         onEntry(entry);
     }

@@ -1,4 +1,5 @@
 // skZipIOEx reaches an entry by its number whichever entry its reader stood on before.
+#include "archive/package_extraction.h"
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
 #include "zipformat/package_directory.h"
@@ -43,7 +44,7 @@ TEST(ExtractIndex, ReachesEveryEntryInAnyOrder)
 }
 
 // Bytes in front of the archive (a self-extracting program's) move every record and entry: the directory
-// read in one piece, the entries reached by its positions and the profile found by name all allow for them,
+// read in one piece, the entries reached by its records and the profile found by name all allow for them,
 // as the zip library does.
 TEST(ExtractIndex, ReachesTheEntriesOfAnArchiveBehindOtherBytes)
 {
@@ -61,7 +62,7 @@ TEST(ExtractIndex, ReachesTheEntriesOfAnArchiveBehindOtherBytes)
         skZipIOEx zip;
         zip.SetPassword(kPackagePassword);
         if (given)
-            zip.SetRecordPositions(std::make_shared<const RecordPositions>(directory->Positions()));
+            zip.SetEntryRecords(std::make_shared<const EntryRecords>(directory->Entries()));
         ASSERT_TRUE(zip.Open(scratch["p.qpk"]));
         EXPECT_EQ(zip.GetEntryCount(), 3);
         for (const int index : { 2, 0 }) {
@@ -78,6 +79,27 @@ TEST(ExtractIndex, ReachesTheEntriesOfAnArchiveBehindOtherBytes)
         profile.CloseUnzip();
         EXPECT_EQ(ReadBytes(out + "DataF\\profile.ini"), "[All]");
     }
+}
+
+// A package whose names begin with "./", with "./" itself as a folder entry, as some archivers write
+// them: checked for the extraction folder and written whole, each name without its "." parts.
+TEST(ExtractIndex, WritesNamesInTheCurrentFolderWhole)
+{
+    ScratchFolder scratch;
+    const CString out = scratch.AddFolder("out") + "\\";
+    archive_test::WritePackage(scratch["p.qpk"],
+        { { ".\\", "" }, { ".\\a.txt", "first" }, { ".\\d\\", "" }, { ".\\d\\.\\b.txt", "second" } },
+        scratch.Path());
+    ExtractionFailure failure;
+    ASSERT_EQ(CheckPackageDirectory(scratch["p.qpk"], out, failure), 4) << failure.step;
+    skZipIOEx zip;
+    zip.SetPassword(kPackagePassword);
+    ASSERT_TRUE(zip.Open(scratch["p.qpk"]));
+    for (int index = 0; index < 4; ++index)
+        EXPECT_TRUE(zip.ExtractIndex(index, out)) << index << ": " << zip.LastFailure().step;
+    zip.Close();
+    EXPECT_EQ(ReadBytes(out + "a.txt"), "first");
+    EXPECT_EQ(ReadBytes(out + "d\\b.txt"), "second");
 }
 
 // A name that leads to a file that exists fails the entry and leaves that file as it was: a file that

@@ -1,6 +1,7 @@
 // One entry's data copied on one thread and as a pipeline of three: the same bytes when the entry is whole,
 // and the same verdict and status from the zip library or zlib on every fault.
 #include "engine/entry_copy.h"
+#include "zipformat/local_header.h"
 #include "zipformat/package_directory.h"
 #include "zipformat/package_reader.h"
 
@@ -51,12 +52,11 @@ struct CopyRun {
 CopyRun CopyOnlyEntry(const char* package, const char* password, std::uint64_t pipelinedFrom,
     std::size_t writable = std::string::npos, std::uint64_t readable = UINT64_MAX)
 {
-    const UniqueZipReader reader(unzOpen64(package));
+    const PackageDirectory directory = ReadPackageDirectory(package);
     CFile file;
-    unz_file_info64 info {};
-    if (!reader || !file.Open(package, CFile::modeRead) || unzGoToFirstFile(reader.Get()) != UNZ_OK
-        || unzGetCurrentFileInfo64(reader.Get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    if (directory.records.empty() || !file.Open(package, CFile::modeRead))
         throw std::runtime_error("the test package cannot be read");
+    const EntryRecord record = directory.records.front().Entry();
     const ArchiveRead fileRead = FileArchiveRead(file);
     const ArchiveRead read
         = [&fileRead, readable](std::uint64_t offset, unsigned char* data, std::size_t size) {
@@ -69,7 +69,11 @@ CopyRun CopyOnlyEntry(const char* package, const char* password, std::uint64_t p
         run.written.append(data, size);
         return true;
     };
-    run.copy = CopyCurrentEntry(reader.Get(), read, password, info, write, &run.status, pipelinedFrom);
+    // An entry whose local header tells another story than its record is never opened.
+    const std::optional<std::uint64_t> dataStart = CheckLocalHeader(read, record);
+    if (!dataStart)
+        return run;
+    run.copy = CopyEntry(read, password, record, *dataStart, write, &run.status, pipelinedFrom);
     return run;
 }
 
@@ -227,20 +231,21 @@ TEST_P(EntryCopyWrites, AFailedWriteEndsTheCopy)
 // An exception of the writer reaches the caller, never the end of a thread.
 TEST_P(EntryCopyWrites, AThrowingWriteReachesTheCaller)
 {
-    const UniqueZipReader reader(unzOpen64(package_));
+    const PackageDirectory directory = ReadPackageDirectory(package_);
     CFile file;
     ASSERT_TRUE(file.Open(package_, CFile::modeRead));
-    unz_file_info64 info {};
-    ASSERT_EQ(unzGoToFirstFile(reader.Get()), UNZ_OK);
-    ASSERT_EQ(unzGetCurrentFileInfo64(reader.Get(), &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+    ASSERT_FALSE(directory.records.empty());
+    const EntryRecord record = directory.records.front().Entry();
+    const std::optional<std::uint64_t> dataStart = CheckLocalHeader(FileArchiveRead(file), record);
+    ASSERT_TRUE(dataStart);
     int calls = 0;
     const auto write = [&calls](const char*, unsigned) {
         if (++calls == 3)
             throw std::runtime_error("no room");
         return true;
     };
-    EXPECT_THROW(CopyCurrentEntry(
-                     reader.Get(), FileArchiveRead(file), kPackagePassword, info, write, nullptr, GetParam()),
+    EXPECT_THROW(
+        CopyEntry(FileArchiveRead(file), kPackagePassword, record, *dataStart, write, nullptr, GetParam()),
         std::runtime_error);
     EXPECT_EQ(calls, 3);
 }

@@ -102,6 +102,58 @@ TEST(EntryNames, TrailBytesAreNoPunctuationUnderCodePage932)
     EXPECT_EQ(Check("\x95\x5C\\AUX"), NameProblem::DeviceName);
 }
 
+// A "." part that a separator follows is the folder it stands in, as every common extractor reads it;
+// whatever else the name holds is left for the rules above.
+TEST(EntryNames, CurrentFolderPartsAreReadAsNothing)
+{
+    struct Case {
+        const char* stored;
+        const char* read;
+        NameProblem problem;
+    };
+    const Case cases[] = {
+        { ".\\a.txt", "a.txt", NameProblem::None },
+        { ".\\.\\d\\.\\b.txt", "d\\b.txt", NameProblem::None },
+        { ".\\d\\", "d\\", NameProblem::None },
+        { ".\\", kCurrentFolderEntryName, NameProblem::None },
+        { ".\\.\\", kCurrentFolderEntryName, NameProblem::None },
+        { "a.txt", "a.txt", NameProblem::None },
+        { ".\\..\\x", "..\\x", NameProblem::OutsideFolder },
+        { ".\\d\\.", "d\\.", NameProblem::TrailingDotOrSpace },
+        { ".", ".", NameProblem::TrailingDotOrSpace },
+        { ". \\x", ". \\x", NameProblem::TrailingDotOrSpace },
+        { ".\\a.", "a.", NameProblem::TrailingDotOrSpace },
+        { ".\\\\x", "\\x", NameProblem::OutsideFolder },
+        { "", "", NameProblem::EmptyPart },
+    };
+    for (const Case& c : cases) {
+        const CString read = WithoutCurrentFolderParts(c.stored);
+        EXPECT_STREQ(read, c.read) << "'" << c.stored << "'";
+        EXPECT_EQ(Check(read.GetString()), c.problem) << "'" << c.stored << "'";
+    }
+}
+
+TEST(EntryNames, ADotAfterATrailByteIsNoCurrentFolderUnderCodePage932)
+{
+    if (::GetACP() != 932)
+        GTEST_SKIP() << kNotInThisRun << "needs code page 932";
+    // 表 ends in 0x5C: "表.\x" is a folder "表." (refused), never "表" and a "." part.
+    const CString read = WithoutCurrentFolderParts("\x95\x5C.\\x");
+    EXPECT_STREQ(read, "\x95\x5C.\\x");
+    EXPECT_EQ(Check(read.GetString()), NameProblem::TrailingDotOrSpace);
+}
+
+// The extraction folder itself is no name in it: beside it, a name shaped like a short alias opens no
+// other entry's file.
+TEST(EntryNameTree, TheExtractionFolderClaimsNothing)
+{
+    EntryNameTree tree;
+    EXPECT_EQ(tree.Claim(kCurrentFolderEntryName, 0), -1);
+    EXPECT_EQ(tree.Claim(kCurrentFolderEntryName, 1), -1);
+    EXPECT_EQ(tree.Claim("LONGFI~1.TXT", 2), -1);
+    EXPECT_TRUE(tree.ShortNameClashes().empty());
+}
+
 // The entry numbers each name clashes with when the names are claimed in this order; -1 for none.
 std::vector<int> Clashes(const std::vector<std::string>& names)
 {

@@ -40,6 +40,13 @@ const TreeCase kTreeCases[] = {
         ExtractionStep::ClashingName, "data\\node\\x.txt", "data\\node" },
     { "a device name", { { "ok.txt", "1" }, { "data\\nul.txt", "2" } }, ExtractionStep::CheckName,
         "data\\nul.txt", "" },
+    // Some archivers put "./" in front of every name, and write "./" itself.
+    { "names in the current folder", { { ".\\", "" }, { ".\\a.txt", "a" }, { ".\\d\\.\\b.txt", "b" } },
+        ExtractionStep::None, "", "" },
+    { "a name in the current folder twice", { { ".\\a.txt", "1" }, { "A.txt", "2" } },
+        ExtractionStep::ClashingName, "A.txt", "a.txt" },
+    { "a climb from the current folder", { { ".\\..\\x", "1" } }, ExtractionStep::CheckName, "..\\x", "" },
+    { "a name that ends in a current folder", { { "d\\.", "1" } }, ExtractionStep::CheckName, "d\\.", "" },
 };
 
 TEST(PackageDirectory, RefusesWhatNoWindowsFolderHoldsBeforeWritingAnything)
