@@ -11,6 +11,7 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -46,15 +47,46 @@ CString NameRefusal(const PackageDirectory& directory, const DirectoryRecord& re
     return problem;
 }
 
-CString DataProblem(
-    unzFile reader, const ArchiveRead& archive, const DirectoryRecord& record, const char* password)
+CString DataProblem(unzFile reader, const ArchiveRead& archive, const DirectoryRecord& record,
+    const char* password, std::atomic<std::uint64_t>& checked)
 {
     if (IsFolderName(record.name))
         return "";
     if (unzGoToFilePos64(reader, &record.position) != UNZ_OK)
         return CopyProblem(EntryCopy::NotOpened);
-    const auto discard = [](const char*, unsigned) { return true; };
-    return CopyProblem(CopyCurrentEntry(reader, archive, password, record.info, discard));
+    // Into nothing: the check is the decryption, the inflation and the CRC-32 on the way.
+    const auto discard = [&checked](const char*, unsigned size) {
+        checked.fetch_add(size, std::memory_order_relaxed);
+        return true;
+    };
+    try {
+        return CopyProblem(CopyCurrentEntry(reader, archive, password, record.info, discard));
+    } catch (const std::exception&) {
+        return "cannot be checked: not enough memory";
+    }
+}
+
+// Every entry's data checked on every core, each thread with a reader of its own; big entries through the
+// engine's pipeline.
+void CheckData(const char* path, const PackageDirectory& directory, const char* password,
+    std::vector<EntryReport>& entries, std::atomic<std::uint64_t>& checked)
+{
+    const auto count = static_cast<long long>(directory.records.size());
+#pragma omp parallel
+    {
+        // A package that cannot be opened for its data reads as one whose data cannot be read.
+        PackageReader package;
+        package.Open(path);
+        const ArchiveRead packageRead = FileArchiveRead(package.File());
+#pragma omp for schedule(dynamic)
+        for (long long i = 0; i < count; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            EntryReport& entry = entries[at];
+            if (entry.problem.IsEmpty())
+                entry.problem
+                    = DataProblem(package.Reader(), packageRead, directory.records[at], password, checked);
+        }
+    }
 }
 
 CString DirectoryProblem(const PackageDirectory& directory, std::uint64_t count)
@@ -90,15 +122,11 @@ int PackageReport::EntriesWithProblems() const
 }
 
 PackageReport ReadPackage(const char* path, const char* password, ReadDepth depth,
-    const std::function<void(const EntryReport&)>& onEntry)
+    const std::function<void(const EntryReport&)>& onEntry, ReadProgress* progress)
 {
     PackageReport report;
     const PackageDirectory directory = ReadPackageDirectory(path);
-    // A package that cannot be opened for its data reads as one whose data cannot be read.
-    PackageReader package;
-    if (depth == ReadDepth::Data)
-        package.Open(path);
-    const ArchiveRead packageRead = FileArchiveRead(package.File());
+    std::uint64_t total = 0;
     for (const DirectoryRecord& record : directory.records) {
         EntryReport entry;
         entry.name = record.name;
@@ -108,11 +136,16 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
         entry.packedSize = record.info.compressed_size;
         entry.crc = static_cast<std::uint32_t>(record.info.crc);
         entry.problem = NameRefusal(directory, record);
-        if (entry.problem.IsEmpty() && depth == ReadDepth::Data)
-            entry.problem = DataProblem(package.Reader(), packageRead, record, password);
+        total += entry.size;
         report.entries.push_back(entry);
-        onEntry(entry);
     }
+    ReadProgress unwatched;
+    ReadProgress& counts = progress ? *progress : unwatched;
+    counts.total = total;
+    if (depth == ReadDepth::Data)
+        CheckData(path, directory, password, report.entries, counts.done);
+    for (const EntryReport& entry : report.entries)
+        onEntry(entry);
     report.problem = DirectoryProblem(directory, directory.recordedCount);
     return report;
 }

@@ -2,6 +2,7 @@
 
 #include "package_check.h"
 #include "progress_line.h"
+#include "watched_read.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,18 +22,11 @@ std::uint64_t TotalSize(const PackageReport& report)
 ExitCode TestPackage(const CString& package, const PasswordChoice& password)
 {
     ProgressLine progress;
-    int read = 0;
-    const PackageReport report = ReadPackage(
-        package, password.password, ReadDepth::Data, [&](const EntryReport& entry) {
-            if (!entry.problem.IsEmpty()) {
-                progress.Clear();
-                std::fprintf(stderr, "qpkpack: %s: %s\n", entry.name.GetString(), entry.problem.GetString());
-            }
-            CString done;
-            done.Format("qpkpack: tested %d", ++read);
-            progress.Show(done, entry.name);
-        });
+    const PackageReport report = ReadPackageWatched(package, password.password, progress, "tested");
     progress.Clear();
+    for (const EntryReport& entry : report.entries)
+        if (!entry.problem.IsEmpty())
+            std::fprintf(stderr, "qpkpack: %s: %s\n", entry.name.GetString(), entry.problem.GetString());
     if (!report.problem.IsEmpty()) {
         std::fprintf(stderr, "qpkpack: %s %s\n", package.GetString(), report.problem.GetString());
         return kFailed;
