@@ -1,5 +1,5 @@
 # The producers' median times on each input set, qpkpack's read-back check included.
-# gnuplot -e "data='...'; title='...'; output='...'" bench/pack_chart.gp
+# gnuplot -e "data='...'; title='...'; output='...'; columns=N" bench/pack_chart.gp (N: the last column)
 set terminal pngcairo size 900,420 font "sans,10"
 set output output
 set title title
@@ -11,4 +11,4 @@ set yrange [0:*]
 set grid ytics
 set key outside right top vertical
 set xtics nomirror
-plot for [column = 2:4] data using column:xtic(1) title columnheader(column)
+plot for [column = 2:columns] data using column:xtic(1) title columnheader(column)
