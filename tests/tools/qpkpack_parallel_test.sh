@@ -75,7 +75,7 @@ expect "--reproducible says so" said "reproducible"
 touch -d '2001-02-03 04:05:06' "$viewer/zero.bin" "$viewer/tiles/r1/c1"
 run "$work/same" --reproducible -o second.qpk "$(winpath "$viewer")"
 expect "--reproducible twice gives the same bytes" cmp "$work/same/first.qpk" "$work/same/second.qpk"
-expect "a reproducible package passes --test" unzip -tq -P "$PACKAGE_PASSWORD" "$work/same/first.qpk"
+expect "a reproducible package passes unzip -t" unzip -tq -P "$PACKAGE_PASSWORD" "$work/same/first.qpk"
 expect "entries in name order" test "$(unzip -Z1 "$work/same/first.qpk" | tr '\n' ' ')" = \
     "$(unzip -Z1 "$work/same/first.qpk" | LC_ALL=C sort | tr '\n' ' ')"
 SOURCE_DATE_EPOCH=1700000000 run "$work/same" -o epoch.qpk "$(winpath "$viewer")"

@@ -4,9 +4,9 @@
 #include "package_file.h"
 #include "package_plan.h"
 #include "parallel_pack.h"
+#include "progress_line.h"
 #include "reproducible_time.h"
 #include "watched_read.h"
-#include "progress_line.h"
 
 #include <windows.h>
 #include <zip.h>

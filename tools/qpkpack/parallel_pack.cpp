@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -23,18 +24,16 @@ public:
         const PackSettings& settings, unsigned count)
         : queue_(queue)
     {
-        for (unsigned i = 0; i < count; ++i)
-            threads_.emplace_back([&queue, &entries, &pieces, &settings] {
-                try {
-                    for (std::size_t index = 0; queue.Take(index);) {
-                        const Piece& piece = pieces[index];
-                        queue.Deliver(index, PackPiece(entries[piece.entry], piece, settings));
-                    }
-                } catch (const std::exception&) {
-                    // A lock the system could not take: the writer hears of it as a stopped queue.
-                    queue.Stop();
-                }
-            });
+        for (unsigned i = 0; i < count; ++i) {
+            try {
+                Start(entries, pieces, settings);
+            } catch (const std::system_error&) {
+                // Fewer workers do the same work; none at all cannot.
+                if (threads_.empty())
+                    throw;
+                break;
+            }
+        }
     }
     ~Workers()
     {
@@ -46,6 +45,23 @@ public:
     Workers& operator=(const Workers&) = delete;
 
 private:
+    void Start(const std::vector<PlannedEntry>& entries, const std::vector<Piece>& pieces,
+        const PackSettings& settings)
+    {
+        PieceQueue& queue = queue_;
+        threads_.emplace_back([&queue, &entries, &pieces, &settings] {
+            try {
+                for (std::size_t index = 0; queue.Take(index);) {
+                    const Piece& piece = pieces[index];
+                    queue.Deliver(index, PackPiece(entries[piece.entry], piece, settings));
+                }
+            } catch (const std::exception&) {
+                // A lock the system could not take: the writer hears of it as a stopped queue.
+                queue.Stop();
+            }
+        });
+    }
+
     PieceQueue& queue_;
     std::vector<std::thread> threads_;
 };
@@ -87,7 +103,9 @@ bool PackEntries(const std::vector<PlannedEntry>& entries, const PackSettings& s
             return false;
         }
         if (!output.Add(entry, piece, *packed)) {
-            const DWORD error = output.ScratchError() != 0 ? output.ScratchError() : run.package.Error();
+            DWORD error = output.ScratchError() != 0 ? output.ScratchError() : run.package.Error();
+            if (error == 0)
+                error = ERROR_WRITE_FAULT; // the zip library failed without a system call failing
             failure = { "cannot write the package while adding", entry.path, error };
             return false;
         }
