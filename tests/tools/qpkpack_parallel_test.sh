@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packages made on every core: many files and files of several pieces (one piece is 4 MiB) come out whole
 # through the launcher's extraction engine, Info-ZIP and 7-Zip, at every kind of level; a file of many
-# pieces packs within 1 % of one deflate stream; and --reproducible makes the same bytes twice.
+# pieces packs within a few bytes a join of one deflate stream; and --reproducible makes the same bytes
+# twice.
 # Usage: qpkpack_parallel_test.sh <qpkpack.exe> <wine-run> <generated package_password.h> <extract_bench.exe>
 set -uo pipefail
 source "$(dirname "$0")/qpkpack_test_lib.sh"
@@ -10,8 +11,8 @@ winpath() { echo "Z:${1//\//\\}"; }
 differ() { ! cmp -s "$1" "$2"; }
 
 # A viewer folder of 300 small files in nested folders (text and random bytes), an empty file and an
-# empty folder, and files around the piece size: exactly one piece, one byte more, and one of several
-# pieces that deflate unevenly (text, zeros and random bytes in turn).
+# empty folder, and files around the piece size: exactly one piece, one byte more, one of several pieces
+# that deflate unevenly (text, zeros and random bytes in turn) and one of text.
 viewer=$work/viewer
 python3 - "$viewer" <<'PY'
 import os, random, sys
@@ -30,7 +31,10 @@ mixed = bytearray()
 while len(mixed) < 3 * piece + 12345:
     mixed += ("%d,%d,%d\n" % (rng.randrange(10**6), rng.randrange(10**6), rng.randrange(10**6))).encode() * 5000
     mixed += bytes(70000) + rng.randbytes(30000)
-open(os.path.join(root, "cloud.xyz"), "wb").write(mixed[:3 * piece + 12345])
+open(os.path.join(root, "mixed.bin"), "wb").write(mixed[:3 * piece + 12345])
+# Text whose repeats reach across the pieces' joins: a piece deflated without the window before it shows.
+words = "point cloud survey station terrain building facade roof scan level grid height intensity".split()
+open(os.path.join(root, "cloud.xyz"), "wb").write((" ".join(rng.choices(words, k=piece)) + "\n").encode()[:3 * piece + 12345])
 open(os.path.join(root, "one-piece.bin"), "wb").write(mixed[:piece])
 open(os.path.join(root, "piece-and-a-byte.bin"), "wb").write(mixed[:piece + 1])
 PY
@@ -60,11 +64,12 @@ for level in 0 1 6 9; do
     whole "level $level, the launcher's engine" "$out/engine"
 done
 
-# The file of several pieces against one stream of the same level: the pieces' priming keeps the ratio.
+# The text of four pieces against one stream of the same level: primed with the window before it, each
+# join costs tens of bytes (its flush marker and a block cut short); unprimed, about 2 KB.
 packed=$(unzip -Zl "$work/level6/OFView.qpk" cloud.xyz | awk '/cloud.xyz/ { print $6 }')
 one_stream=$(python3 -c 'import sys, zlib; c = zlib.compressobj(6, zlib.DEFLATED, -15); d = open(sys.argv[1], "rb").read(); print(len(c.compress(d) + c.flush()))' "$viewer/cloud.xyz")
-expect "pieces within 1 % of one stream ($packed bytes against $one_stream and its 12-byte header)" \
-    test "$packed" -le $(((one_stream + 12) * 101 / 100))
+expect "four pieces within 400 bytes of one stream ($packed bytes against $one_stream and a 12-byte header)" \
+    test "$packed" -le $((one_stream + 12 + 400))
 
 # --reproducible: the same bytes from the same folder, whatever the files' times and the moment; without
 # it, every package draws its encryption headers anew.
