@@ -6,6 +6,7 @@
 #include "parallel_pack.h"
 #include "progress_line.h"
 #include "reproducible_time.h"
+#include "total_size.h"
 #include "watched_read.h"
 
 #include <windows.h>
@@ -112,14 +113,6 @@ bool AddInputs(PackagePlan& plan, const CStringArray& inputs)
     return true;
 }
 
-std::uint64_t BytesIn(const std::vector<WrittenEntry>& written)
-{
-    std::uint64_t total = 0;
-    for (const WrittenEntry& entry : written)
-        total += entry.size;
-    return total;
-}
-
 struct ZipWriterTraits {
     using Type = zipFile;
     static Type Invalid() { return nullptr; }
@@ -224,7 +217,7 @@ ExitCode BuildPackage(const Options& options, const PasswordChoice& password)
     }
     std::printf("qpkpack: %s: %d entries, %llu bytes in, %llu bytes out, each read back whole\n",
         options.output.GetString(), static_cast<int>(written.size()),
-        static_cast<unsigned long long>(BytesIn(written)),
+        static_cast<unsigned long long>(TotalSize(written)),
         static_cast<unsigned long long>(FileSize(options.output)));
     return kDone;
 }

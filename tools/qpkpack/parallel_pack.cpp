@@ -3,6 +3,7 @@
 #include "entry_output.h"
 #include "piece_queue.h"
 #include "progress_meter.h"
+#include "total_size.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,14 +68,6 @@ private:
 };
 
 unsigned WorkerCount() { return std::max(1u, std::thread::hardware_concurrency()); }
-
-std::uint64_t TotalSize(const std::vector<PlannedEntry>& entries)
-{
-    std::uint64_t total = 0;
-    for (const PlannedEntry& entry : entries)
-        total += entry.size;
-    return total;
-}
 
 } // namespace
 

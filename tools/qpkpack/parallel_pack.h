@@ -14,7 +14,7 @@
 
 // Why packing stopped short; `what` is null when it was interrupted.
 struct PackFailure {
-    const char* what = nullptr; // "cannot read", "cannot write the package while adding"
+    const char* what = nullptr; // "cannot read", "cannot pack", "cannot write the package while adding"
     CString path;
     DWORD error = 0;
 };
