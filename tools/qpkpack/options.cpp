@@ -33,6 +33,8 @@ bool ParseOptions(int argc, char** argv, Options& options, CString& error)
         }
         if (IsOption(arg, "-h", "--help")) {
             options.help = true;
+        } else if (std::strcmp(arg, "--reproducible") == 0) {
+            options.reproducible = true;
         } else if (IsOption(arg, "-n", "--no-recurse")) {
             options.recurse = false;
         } else if (IsOption(arg, "-o", "--output")) {
@@ -85,6 +87,10 @@ const char* UsageText()
            "  -l, --level N             deflate level 0-9; 0 stores the files (default: 6)\n"
            "  -n, --no-recurse          do not descend into sub-folders; each becomes a folder entry\n"
            "  -p, --password-file FILE  read the package password from the first line of FILE\n"
+           "      --reproducible        the same folder gives the same package, byte for byte: entries in\n"
+           "                            name order, all at one time (SOURCE_DATE_EPOCH when it is set,\n"
+           "                            else 1980-01-01 00:00), encryption headers drawn from each\n"
+           "                            entry's name and content; SOURCE_DATE_EPOCH alone asks for it too\n"
            "      --test PACKAGE        check a package as the launcher would read it: every entry read,\n"
            "                            decrypted and CRC-checked, every name against the launcher's\n"
            "                            rules; writes nothing; exit code 1 when anything is wrong\n"
@@ -94,6 +100,7 @@ const char* UsageText()
            "Password: the first line of --password-file, else the environment variable QPKPACK_PASSWORD,\n"
            "else the password built into the launcher. It is never taken from the command line.\n"
            "\n"
+           "Files are packed on every processor, a large file in pieces that join into one deflate stream.\n"
            "The package is written under a temporary name, read back whole and renamed at the end: a failed\n"
            "or interrupted run leaves no package behind. Progress shows on a console only.\n"
            "Exit codes: 0 done, 1 failed, 2 bad command line, 3 interrupted.\n";

@@ -11,6 +11,7 @@ struct Options {
     CString output = "OFView.qpk";
     int level = 6;
     bool recurse = true;
+    bool reproducible = false; // or SOURCE_DATE_EPOCH in the environment
     CString passwordFile; // empty: the environment or the built-in password
     bool help = false;
 };

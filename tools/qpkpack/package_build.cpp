@@ -1,10 +1,16 @@
 #include "package_build.h"
 
 #include "package_check.h"
-#include "package_writer.h"
+#include "package_file.h"
+#include "package_plan.h"
+#include "parallel_pack.h"
 #include "progress_line.h"
+#include "reproducible_time.h"
+#include "total_size.h"
+#include "watched_read.h"
 
 #include <windows.h>
+#include <zip.h>
 
 #include <atomic>
 #include <cstdint>
@@ -99,11 +105,50 @@ ExitCode Interrupted()
     return kInterrupted;
 }
 
-bool AddInputs(PackageWriter& writer, const CStringArray& inputs)
+bool AddInputs(PackagePlan& plan, const CStringArray& inputs)
 {
     for (int i = 0; i < inputs.GetSize(); ++i)
-        if (!writer.AddInput(inputs[i]))
+        if (!plan.AddInput(inputs[i]))
             return false;
+    return true;
+}
+
+struct ZipWriterTraits {
+    using Type = zipFile;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type writer) { zipClose(writer, nullptr); }
+};
+
+// Packs the plan into the package; false, having said why, when it could not. The package is closed.
+bool WritePackage(const std::vector<PlannedEntry>& entries, const PackSettings& settings, PackageFile& file,
+    const CString& path, ProgressLine& progress, std::vector<WrittenEntry>& written)
+{
+    fw::UniqueHandle<ZipWriterTraits> writer(
+        zipOpen2_64(path, APPEND_STATUS_CREATE, nullptr, &file.Operations()));
+    if (!writer.IsValid()) {
+        std::fprintf(stderr, "qpkpack: cannot write '%s': %s\n", path.GetString(),
+            SystemMessage(file.Error() != 0 ? file.Error() : ERROR_NOT_ENOUGH_MEMORY).GetString());
+        return false;
+    }
+    PackFailure failure;
+    const bool packed = PackEntries(entries, settings,
+        { writer.Get(), file, path + ".scratch", g_interrupted, progress }, written, failure);
+    progress.Show("qpkpack: finishing", path, true);
+    if (packed)
+        file.Finishing(written.size());
+    const int closed = zipClose(writer.Release(), nullptr);
+    progress.Clear();
+    if (!packed) {
+        if (failure.what)
+            std::fprintf(stderr, "qpkpack: %s '%s': %s\n", failure.what, failure.path.GetString(),
+                SystemMessage(failure.error).GetString());
+        return false;
+    }
+    if (closed != ZIP_OK || file.Error() != 0) {
+        std::fprintf(stderr, "qpkpack: cannot finish '%s': %s\n", path.GetString(),
+            SystemMessage(file.Error() != 0 ? file.Error() : ERROR_WRITE_FAULT).GetString());
+        return false;
+    }
     return true;
 }
 
@@ -111,52 +156,55 @@ bool AddInputs(PackageWriter& writer, const CStringArray& inputs)
 
 ExitCode BuildPackage(const Options& options, const PasswordChoice& password)
 {
+    bool reproducible = false;
+    std::uint32_t fixedTime = 0;
+    CString error;
+    if (!ChooseReproducibleTime(options.reproducible, reproducible, fixedTime, error)) {
+        std::fprintf(stderr, "qpkpack: %s\n", error.GetString());
+        return kFailed;
+    }
     InterruptGuard interruptGuard;
     ProgressLine progress;
     TemporaryPackage package(options.output + ".partial");
-    PackageWriter writer(package.Path(), g_interrupted, progress);
-    writer.SetCompression(options.level, options.recurse);
-    writer.SetPassword(password.password);
-
-    std::printf("qpkpack: writing %s (deflate level %d, password: %s)\n", options.output.GetString(),
-        options.level, password.origin.GetString());
-    if (!writer.OpenZip(package.Path())) {
+    std::printf("qpkpack: writing %s (deflate level %d%s, password: %s)\n", options.output.GetString(),
+        options.level, reproducible ? ", reproducible" : "", password.origin.GetString());
+    PackageFile file;
+    if (!file.Create(package.Path())) {
         std::fprintf(stderr, "qpkpack: cannot create '%s': %s\n", package.Path().GetString(),
             SystemMessage(::GetLastError()).GetString());
         return kFailed;
     }
-    const bool added = AddInputs(writer, options.inputs);
-    progress.Show("qpkpack: finishing", package.Path(), true);
-    writer.CloseZip();
-    progress.Clear();
-
+    // Every name is checked before the package holds a byte.
+    PackagePlan plan(package.Path(), g_interrupted);
+    plan.SetCompression(options.level, options.recurse);
+    const bool planned = AddInputs(plan, options.inputs);
     if (g_interrupted)
         return Interrupted();
-    if (!added) {
+    if (!planned) {
         std::fprintf(stderr, "qpkpack: failed; no package written\n");
         return kFailed;
     }
-    if (writer.GetLastFailure().archiveError != 0) {
-        std::fprintf(stderr, "qpkpack: cannot finish '%s': %s; no package written\n",
-            package.Path().GetString(), SystemMessage(writer.GetLastFailure().archiveError).GetString());
-        return kFailed;
-    }
-    if (writer.Written().empty()) {
+    if (plan.Entries().empty()) {
         std::fprintf(stderr, "qpkpack: nothing to pack; no package written\n");
         return kFailed;
     }
-    const int total = static_cast<int>(writer.Written().size());
-    int checked = 0;
-    const PackageReport report
-        = ReadPackage(package.Path(), password.password, ReadDepth::Data, [&](const EntryReport& entry) {
-              CString done;
-              done.Format("qpkpack: checked %d/%d", ++checked, total);
-              progress.Show(done, entry.name);
-          });
+    if (reproducible)
+        plan.MakeReproducible(fixedTime);
+    const PackSettings settings { options.level, password.password, reproducible };
+    std::vector<WrittenEntry> written;
+    written.reserve(plan.Entries().size());
+    const bool packed = WritePackage(plan.Entries(), settings, file, package.Path(), progress, written);
+    if (g_interrupted)
+        return Interrupted();
+    if (!packed) {
+        std::fprintf(stderr, "qpkpack: failed; no package written\n");
+        return kFailed;
+    }
+    const PackageReport report = ReadPackageWatched(package.Path(), password.password, progress, "checked");
     progress.Clear();
     if (g_interrupted)
         return Interrupted();
-    const CString difference = ReadBackDifference(report, writer.Written());
+    const CString difference = ReadBackDifference(report, written);
     if (!difference.IsEmpty()) {
         std::fprintf(stderr, "qpkpack: the package does not read back as written: %s; no package written\n",
             difference.GetString());
@@ -168,7 +216,8 @@ ExitCode BuildPackage(const Options& options, const PasswordChoice& password)
         return kFailed;
     }
     std::printf("qpkpack: %s: %d entries, %llu bytes in, %llu bytes out, each read back whole\n",
-        options.output.GetString(), total, static_cast<unsigned long long>(writer.BytesIn()),
+        options.output.GetString(), static_cast<int>(written.size()),
+        static_cast<unsigned long long>(TotalSize(written)),
         static_cast<unsigned long long>(FileSize(options.output)));
     return kDone;
 }

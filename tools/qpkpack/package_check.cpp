@@ -12,6 +12,7 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -47,7 +48,8 @@ CString NameRefusal(const PackageDirectory& directory, const DirectoryRecord& re
     return problem;
 }
 
-CString DataProblem(const ArchiveRead& archive, const DirectoryRecord& record, const char* password)
+CString DataProblem(const ArchiveRead& archive, const DirectoryRecord& record, const char* password,
+    std::atomic<std::uint64_t>& checked)
 {
     const EntryRecord entry = record.Entry();
     const std::optional<std::uint64_t> dataStart = CheckLocalHeader(archive, entry);
@@ -55,8 +57,38 @@ CString DataProblem(const ArchiveRead& archive, const DirectoryRecord& record, c
         return "its local header does not match its directory record";
     if (IsFolderName(record.name))
         return "";
-    const auto discard = [](const char*, unsigned) { return true; };
-    return CopyProblem(CopyEntry(archive, password, entry, *dataStart, discard));
+    // Into nothing: the check is the decryption, the inflation and the CRC-32 on the way.
+    const auto discard = [&checked](const char*, unsigned size) {
+        checked.fetch_add(size, std::memory_order_relaxed);
+        return true;
+    };
+    try {
+        return CopyProblem(CopyEntry(archive, password, entry, *dataStart, discard));
+    } catch (const std::exception&) {
+        return "cannot be checked: not enough memory";
+    }
+}
+
+// Every entry's data checked on every core, each thread with a reader of its own; big entries through the
+// engine's pipeline.
+void CheckData(const char* path, const PackageDirectory& directory, const char* password,
+    std::vector<EntryReport>& entries, std::atomic<std::uint64_t>& checked)
+{
+    const auto count = static_cast<long long>(directory.records.size());
+#pragma omp parallel
+    {
+        // A package that cannot be opened for its data reads as one whose data cannot be read.
+        PackageReader package;
+        package.Open(path);
+        const ArchiveRead packageRead = FileArchiveRead(package.File());
+#pragma omp for schedule(dynamic)
+        for (long long i = 0; i < count; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            EntryReport& entry = entries[at];
+            if (entry.problem.IsEmpty())
+                entry.problem = DataProblem(packageRead, directory.records[at], password, checked);
+        }
+    }
 }
 
 CString DirectoryProblem(const PackageDirectory& directory, std::uint64_t count)
@@ -95,15 +127,11 @@ int PackageReport::EntriesWithProblems() const
 }
 
 PackageReport ReadPackage(const char* path, const char* password, ReadDepth depth,
-    const std::function<void(const EntryReport&)>& onEntry)
+    const std::function<void(const EntryReport&)>& onEntry, ReadProgress* progress)
 {
     PackageReport report;
     const PackageDirectory directory = ReadPackageDirectory(path);
-    // A package that cannot be opened for its data reads as one whose data cannot be read.
-    PackageReader package;
-    if (depth == ReadDepth::Data)
-        package.Open(path);
-    const ArchiveRead packageRead = FileArchiveRead(package.File());
+    std::uint64_t total = 0;
     for (const DirectoryRecord& record : directory.records) {
         EntryReport entry;
         entry.name = record.name;
@@ -113,11 +141,16 @@ PackageReport ReadPackage(const char* path, const char* password, ReadDepth dept
         entry.packedSize = record.info.compressed_size;
         entry.crc = static_cast<std::uint32_t>(record.info.crc);
         entry.problem = NameRefusal(directory, record);
-        if (entry.problem.IsEmpty() && depth == ReadDepth::Data)
-            entry.problem = DataProblem(packageRead, record, password);
+        total += entry.size;
         report.entries.push_back(entry);
-        onEntry(entry);
     }
+    ReadProgress unwatched;
+    ReadProgress& counts = progress ? *progress : unwatched;
+    counts.total = total;
+    if (depth == ReadDepth::Data)
+        CheckData(path, directory, password, report.entries, counts.done);
+    for (const EntryReport& entry : report.entries)
+        onEntry(entry);
     report.problem = DirectoryProblem(directory, directory.recordedCount);
     return report;
 }

@@ -4,6 +4,7 @@
 // against its size and CRC-32. Writes nothing.
 #include "framework/cstring.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -26,6 +27,14 @@ struct PackageReport {
 
 enum class ReadDepth { Records, Data };
 
-// `onEntry` hears of each entry as soon as it has been read.
+// How far a read has come, for a display on another thread: the entries' bytes in all, once the directory
+// was read, and the bytes whose data were checked.
+struct ReadProgress {
+    std::atomic<std::uint64_t> total { 0 };
+    std::atomic<std::uint64_t> done { 0 };
+};
+
+// The data are checked on every core. `onEntry` hears of each entry in the package's order once it has
+// been read.
 PackageReport ReadPackage(const char* path, const char* password, ReadDepth depth,
-    const std::function<void(const EntryReport&)>& onEntry);
+    const std::function<void(const EntryReport&)>& onEntry, ReadProgress* progress = nullptr);

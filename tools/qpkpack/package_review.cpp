@@ -2,43 +2,26 @@
 
 #include "package_check.h"
 #include "progress_line.h"
+#include "total_size.h"
+#include "watched_read.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace {
-
-std::uint64_t TotalSize(const PackageReport& report)
-{
-    std::uint64_t total = 0;
-    for (const EntryReport& entry : report.entries)
-        total += entry.size;
-    return total;
-}
-
-} // namespace
-
 ExitCode TestPackage(const CString& package, const PasswordChoice& password)
 {
     ProgressLine progress;
-    int read = 0;
-    const PackageReport report = ReadPackage(
-        package, password.password, ReadDepth::Data, [&](const EntryReport& entry) {
-            if (!entry.problem.IsEmpty()) {
-                progress.Clear();
-                std::fprintf(stderr, "qpkpack: %s: %s\n", entry.name.GetString(), entry.problem.GetString());
-            }
-            CString done;
-            done.Format("qpkpack: tested %d", ++read);
-            progress.Show(done, entry.name);
-        });
+    const PackageReport report = ReadPackageWatched(package, password.password, progress, "tested");
     progress.Clear();
+    for (const EntryReport& entry : report.entries)
+        if (!entry.problem.IsEmpty())
+            std::fprintf(stderr, "qpkpack: %s: %s\n", entry.name.GetString(), entry.problem.GetString());
     if (!report.problem.IsEmpty()) {
         std::fprintf(stderr, "qpkpack: %s %s\n", package.GetString(), report.problem.GetString());
         return kFailed;
     }
     const int problems = report.EntriesWithProblems();
-    const unsigned long long bytes = TotalSize(report);
+    const unsigned long long bytes = TotalSize(report.entries);
     const int entries = static_cast<int>(report.entries.size());
     if (problems != 0) {
         std::fprintf(stderr, "qpkpack: %s: %d of %d entries have problems (password: %s)\n",
@@ -61,7 +44,7 @@ ExitCode ListPackage(const CString& package)
         std::fprintf(stderr, "qpkpack: %s %s\n", package.GetString(), report.problem.GetString());
         return kFailed;
     }
-    std::printf("%14llu %14s  %d entries\n", static_cast<unsigned long long>(TotalSize(report)), "",
+    std::printf("%14llu %14s  %d entries\n", static_cast<unsigned long long>(TotalSize(report.entries)), "",
         static_cast<int>(report.entries.size()));
     return kDone;
 }

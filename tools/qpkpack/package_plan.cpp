@@ -1,4 +1,4 @@
-#include "package_writer.h"
+#include "package_plan.h"
 
 #include "names/entry_names.h"
 #include "names/path_functions.h"
@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -45,63 +47,71 @@ CString SystemMessage(DWORD error)
     return message;
 }
 
-PackageWriter::PackageWriter(
-    const CString& packagePath, const std::atomic<bool>& interrupted, ProgressLine& progress)
+PackagePlan::PackagePlan(const CString& packagePath, const std::atomic<bool>& interrupted)
     : packagePath_(FullPath(packagePath))
     , interrupted_(interrupted)
-    , progress_(progress)
 {
 }
 
-bool PackageWriter::AddFile(const char* path)
+bool PackagePlan::AddFile(const char* path)
 {
     if (interrupted_)
         return false;
     // The package may be written inside a folder being packed.
     if (FullPath(path).CompareNoCase(packagePath_) == 0)
         return true;
-    CString count;
-    count.Format("qpkpack: %d entries, %llu MB in; adding", static_cast<int>(written_.size()),
-        static_cast<unsigned long long>(bytesIn_ >> 20));
     const CString name = GetEntryNameForPath(path);
-    progress_.Show(count, name);
-    return (AcceptName(path, name) && skZipIO::AddFile(path)) || FailAdding(path);
-}
-
-bool PackageWriter::WriteEntry(CFile* source, std::uint32_t crc)
-{
-    WrittenEntry entry { GetCurrentName(), 0, crc };
-    try {
-        entry.size = source->GetLength() - source->GetPosition();
-    } catch (const CFileException&) {
-        // The writer below meets the same failure and says so.
-    }
-    if (!skZipIO::WriteEntry(source, crc))
+    if (!AcceptName(path, name))
         return false;
-    written_.push_back(entry);
-    bytesIn_ += entry.size;
+    WIN32_FILE_ATTRIBUTE_DATA data {};
+    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return Fail("cannot read", path, SystemMessage(::GetLastError()));
+    entries_.push_back({ path, name, DosTimeOf(path),
+        (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, false });
     return true;
 }
 
-bool PackageWriter::AddFolderEntry(const char* folder)
+bool PackagePlan::AddFolderEntry(const char* folder)
 {
     if (interrupted_)
         return false;
     CString name = GetEntryNameForPath(folder);
     if (!EndsWithSeparator(name) && name.Right(1) != "/")
         name += "/";
-    if (!AcceptName(folder, name) || !skZipIO::AddFolderEntry(folder))
-        return FailAdding(folder);
-    written_.push_back({ GetCurrentName(), 0, 0 });
+    if (!AcceptName(folder, name))
+        return false;
+    // The folder's own time: a search for the name with its trailing separator finds nothing.
+    const CString path(folder);
+    entries_.push_back(
+        { path, name, DosTimeOf(EndsWithSeparator(path) ? path.Left(path.GetLength() - 1) : path), 0, true });
     return true;
 }
 
-bool PackageWriter::AddFolderContents(const char* folder)
+std::uint32_t PackagePlan::DosTimeOf(const char* path)
+{
+    const ULONGLONG local = GetLocalWriteTime(path);
+    FILETIME time { static_cast<DWORD>(local), static_cast<DWORD>(local >> 32) };
+    WORD date = 0;
+    WORD timeOfDay = 0;
+    if (!::FileTimeToDosDateTime(&time, &date, &timeOfDay))
+        return 0;
+    return (static_cast<std::uint32_t>(date) << 16) | timeOfDay;
+}
+
+void PackagePlan::MakeReproducible(std::uint32_t dosDate)
+{
+    std::sort(entries_.begin(), entries_.end(),
+        [](const PlannedEntry& a, const PlannedEntry& b) { return std::strcmp(a.name, b.name) < 0; });
+    for (PlannedEntry& entry : entries_)
+        entry.dosDate = dosDate;
+}
+
+bool PackagePlan::AddFolderContents(const char* folder)
 {
     return skZipIO::AddFolderContents(folder) || Fail("cannot read the folder", folder);
 }
 
-bool PackageWriter::AcceptName(const char* path, const CString& name)
+bool PackagePlan::AcceptName(const char* path, const CString& name)
 {
     const CString asRead = AsLauncherReads(name);
     const NameProblem problem = CheckEntryName(asRead, static_cast<unsigned long>(asRead.GetLength()));
@@ -122,20 +132,9 @@ bool PackageWriter::AcceptName(const char* path, const CString& name)
     return true;
 }
 
-bool PackageWriter::FailAdding(const char* path)
-{
-    const skZipIOFailure failure = GetLastFailure();
-    if (failure.archiveError != 0)
-        return Fail("cannot write the package while adding", path, SystemMessage(failure.archiveError));
-    if (failure.sourceError != 0)
-        return Fail("cannot read", path, SystemMessage(failure.sourceError));
-    return Fail("cannot add", path);
-}
-
-bool PackageWriter::Fail(const char* what, const char* path, const CString& reason)
+bool PackagePlan::Fail(const char* what, const char* path, const CString& reason)
 {
     if (!failureReported_ && !interrupted_) {
-        progress_.Clear();
         std::fprintf(
             stderr, "qpkpack: %s '%s'%s%s\n", what, path, reason.IsEmpty() ? "" : ": ", reason.GetString());
     }
@@ -143,7 +142,7 @@ bool PackageWriter::Fail(const char* what, const char* path, const CString& reas
     return false;
 }
 
-bool PackageWriter::AddInput(const char* path)
+bool PackagePlan::AddInput(const char* path)
 {
     const CString full = FullPath(path);
     if (IsFolder(full))
@@ -151,7 +150,7 @@ bool PackageWriter::AddInput(const char* path)
     return AddPath(full, GetFolderPart(full));
 }
 
-bool PackageWriter::AddFolderInput(const CString& folder)
+bool PackagePlan::AddFolderInput(const CString& folder)
 {
     CFileFind finder;
     if (!finder.FindFile(folder + "*"))
