@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 // Deletes the folder and its contents: its files, then its folders, the deepest first, whatever their
 // names, the length of their paths or their attributes (read-only ones included). True when the folder is
@@ -57,8 +58,9 @@ private:
     bool Remove(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
         const std::wstring& keep, bool removeFolder);
     // Deletes one entry of the listed folder, retrying while it is held; true once it is gone, else false
-    // with the system's error.
-    bool Entry(const ProvenFolder& folder, const std::wstring& name, DWORD& error) const;
+    // with the system's error (ERROR_FILE_NOT_FOUND too: only the listing can tell a name the open does not
+    // reach from an entry that went meanwhile).
+    bool Entry(const ProvenFolder& folder, std::wstring_view name, DWORD& error) const;
     // Removes a folder whose contents went through the handle it was listed by; it must still be where it
     // was listed.
     bool EmptiedFolder(const ProvenFolder& folder, DWORD& error) const;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,10 +34,7 @@ struct ReclaimWork {
 bool IsExtractionFolderName(const std::wstring& name, const char* base)
 {
     const std::wstring head = fw::WideFromAnsi(base);
-    if (name.size() < head.size()
-        || ::CompareStringOrdinal(
-               name.c_str(), static_cast<int>(head.size()), head.c_str(), static_cast<int>(head.size()), TRUE)
-            != CSTR_EQUAL)
+    if (name.size() < head.size() || !IsSameName(std::wstring_view(name).substr(0, head.size()), head))
         return false;
     const std::wstring tail = name.substr(head.size());
     return tail.empty()

@@ -48,27 +48,39 @@ bool HasOtherNames(HANDLE handle)
         || (!standard.Directory && standard.NumberOfLinks > 1);
 }
 
-bool IsSamePlace(const std::wstring& one, const std::wstring& other)
+bool IsSameName(std::wstring_view one, std::wstring_view other)
 {
     return ::CompareStringOrdinal(
-               one.c_str(), static_cast<int>(one.size()), other.c_str(), static_cast<int>(other.size()), TRUE)
+               one.data(), static_cast<int>(one.size()), other.data(), static_cast<int>(other.size()), TRUE)
         == CSTR_EQUAL;
 }
 
-bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, const std::wstring& name)
+bool IsSamePlace(const std::wstring& one, const std::wstring& other) { return IsSameName(one, other); }
+
+bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, std::wstring_view name)
 {
-    std::wstring expected = folderPlace;
     // A volume's root is named "\\", every other folder without a trailing one.
-    if (expected.empty() || expected.back() != L'\\')
-        expected += L'\\';
-    return IsSamePlace(place, expected + name);
+    const bool rooted = !folderPlace.empty() && folderPlace.back() == L'\\';
+    const std::size_t folderLength = folderPlace.size() + (rooted ? 0 : 1);
+    if (place.size() <= folderLength
+        || !IsSameName(std::wstring_view(place).substr(0, folderPlace.size()), folderPlace)
+        || (!rooted && place[folderPlace.size()] != L'\\'))
+        return false;
+    const std::wstring_view placed = std::wstring_view(place).substr(folderLength);
+    if (IsSameName(placed, name))
+        return true;
+    // Wine names a handle opened by a name that ends in dots or spaces (which only an extended-length path
+    // makes) without them; the entry opened is the one of that name all the same.
+    const std::size_t kept = name.find_last_not_of(L". ");
+    return kept != std::wstring_view::npos && kept + 1 < name.size()
+        && IsSameName(placed, name.substr(0, kept + 1));
 }
 
 fw::UniqueFileHandle OpenInFolder(
-    HANDLE parent, const std::wstring& name, ACCESS_MASK access, ULONG share, DWORD& error)
+    HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD& error)
 {
     UNICODE_STRING relative;
-    relative.Buffer = const_cast<wchar_t*>(name.c_str());
+    relative.Buffer = const_cast<wchar_t*>(name.data());
     relative.Length = relative.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
     OBJECT_ATTRIBUTES object;
     InitializeObjectAttributes(&object, &relative, OBJ_CASE_INSENSITIVE, parent, nullptr);
@@ -185,7 +197,7 @@ bool DeleteByHandle(HANDLE handle)
     disposition.DeleteFile = TRUE;
     if (::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)))
         return true;
-    const DWORD error = ::GetLastError();
+    DWORD error = ::GetLastError();
     DWORD attributes = 0;
     FILE_BASIC_INFO basic {};
     if (error != ERROR_ACCESS_DENIED || !QueryAttributes(handle, attributes)
@@ -200,6 +212,12 @@ bool DeleteByHandle(HANDLE handle)
         ::SetLastError(error);
         return false;
     }
-    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition))
-        != FALSE;
+    if (::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)))
+        return true;
+    error = ::GetLastError();
+    // What stays keeps the attribute it had.
+    basic.FileAttributes = attributes;
+    ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof(basic));
+    ::SetLastError(error);
+    return false;
 }

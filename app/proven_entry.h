@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The system's answer for an open that stopped at a link (ERROR_STOPPED_ON_SYMLINK, which MinGW's headers
 // lack): given to what fails the proof.
@@ -34,15 +35,19 @@ inline bool IsPlainFolder(DWORD attributes)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+// True when the two names (or places) name the same entry as the file system compares names: ordinally,
+// ignoring case.
+bool IsSameName(std::wstring_view one, std::wstring_view other);
+
 bool IsSamePlace(const std::wstring& one, const std::wstring& other);
 
 // True when place is that of the entry named name directly in the folder at folderPlace.
-bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, const std::wstring& name);
+bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, std::wstring_view name);
 
 // Opens name in the folder behind parent, relative to that handle (no path is resolved twice) and
 // without following a link; nothing, with the system's error, when that fails.
 fw::UniqueFileHandle OpenInFolder(
-    HANDLE parent, const std::wstring& name, ACCESS_MASK access, ULONG share, DWORD& error);
+    HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD& error);
 
 // "\\?\C:\Temp\tempPath" as "\\?\C:\Temp" and "tempPath"; false for a drive's root.
 bool SplitLastName(const std::wstring& path, std::wstring& parent, std::wstring& name);
@@ -93,5 +98,6 @@ private:
 // Marks the entry behind the handle for deletion; it goes when the last handle on it closes. A read-only
 // attribute, which refuses the deletion, is cleared first through the handle (opened with
 // FILE_WRITE_ATTRIBUTES): inside the run's folder it protects nothing of anyone's, unless the file has
-// another name elsewhere, which would lose it too. False with the system's error.
+// another name elsewhere, which would lose it too; when the deletion fails all the same, it is set back.
+// False with the system's error.
 [[nodiscard]] bool DeleteByHandle(HANDLE handle);

@@ -121,6 +121,16 @@ const LeftEntryCase kLeftEntries[] = {
             return MakeWideFile(MakeWideFolders(tree, L"sub\\" + kLongFolders) + L"\\" + kForeignName,
                 FILE_ATTRIBUTE_READONLY);
         } },
+    { "names ending in a dot or a space",
+        [](const std::wstring& tree) {
+            return MakeWideFile(tree + L"\\dot.") && MakeWideFile(tree + L"\\sub\\space ")
+                && MakeWideFile(MakeWideFolders(tree, L"folder.") + L"\\inside. .");
+        } },
+    { "device names",
+        [](const std::wstring& tree) {
+            return MakeWideFile(tree + L"\\CON") && MakeWideFile(tree + L"\\sub\\nul.txt")
+                && MakeWideFile(MakeWideFolders(tree, L"AUX") + L"\\COM1");
+        } },
 };
 
 TEST(DeleteFolderTree, WhateverAProgramLeftGoesWhateverItsAttributesNameOrLength)
@@ -147,6 +157,28 @@ TEST(DeleteFolderTree, ReadOnlyFoldersGoWhereThePlatformKeepsTheAttribute)
     ASSERT_TRUE(::SetFileAttributesA(tree, FILE_ATTRIBUTE_READONLY));
     if (!(::GetFileAttributesA(folder) & FILE_ATTRIBUTE_READONLY))
         GTEST_SKIP() << kNotInThisRun << "the platform keeps no read-only attribute on folders";
+    EXPECT_TRUE(DeleteFolderTree(tree));
+    EXPECT_FALSE(Exists(tree));
+}
+
+// A program that holds a folder open with full sharing lets its removal be accepted, yet the folder is
+// still there when the deletion's handle closes (under Wine, and with it the folders around it, after the
+// hold ended too): it stays, is named, and goes with a later deletion.
+TEST(DeleteFolderTree, AFolderHeldWithFullSharingStaysUntilALaterDeletion)
+{
+    ScratchFolder scratch;
+    const CString tree = MakeTree(scratch);
+    {
+        const fw::UniqueFileHandle hold(
+            ::CreateFileA(tree + "\\sub", FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        ASSERT_TRUE(hold);
+        FolderDeletion deletion;
+        EXPECT_FALSE(deletion.Tree(tree));
+        EXPECT_EQ(deletion.FirstKept(), tree + "\\sub");
+        EXPECT_TRUE(Exists(tree));
+    }
     EXPECT_TRUE(DeleteFolderTree(tree));
     EXPECT_FALSE(Exists(tree));
 }
@@ -495,6 +527,31 @@ TEST(DeleteFolderTree, RemovesAJunctionItselfAndLeavesItsTargetWhole)
     EXPECT_FALSE(Exists(link));
     EXPECT_FALSE(Exists(tree));
     EXPECT_TRUE(Exists(kept)) << "the deletion went through the junction";
+}
+
+} // namespace
+
+namespace {
+
+// A file that keeps its read-only attribute when its deletion fails, whatever failed: here a handle without
+// the right to delete, which refuses the deletion after the attribute was cleared too.
+TEST(DeleteByHandle, SetsBackAReadOnlyAttributeWhenTheDeletionFailsAllTheSame)
+{
+    ScratchFolder scratch;
+    const CString file = scratch.AddFile("read-only.txt", "kept");
+    ASSERT_TRUE(::SetFileAttributesA(file, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    {
+        const fw::UniqueFileHandle handle(::CreateFileA(file, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(handle);
+        EXPECT_FALSE(DeleteByHandle(handle.Get()));
+        EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    EXPECT_TRUE(Exists(file));
+    // Wine adds the archive attribute to what it keeps.
+    EXPECT_EQ(::GetFileAttributesA(file) & ~FILE_ATTRIBUTE_ARCHIVE,
+        static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    ::SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace

@@ -111,8 +111,8 @@ TEST(DeleteRunFolder, DeletesTheRunsOwnMarkerLast)
         [&] { deleter.Reset(::CreateThread(nullptr, 0, DeleteOnAThread, &work, 0, nullptr)); });
     ASSERT_TRUE(deleter);
     ::WaitForSingleObject(deleter.Get(), INFINITE);
-    EXPECT_TRUE(work.deleted);
-    // The watcher's handle keeps the removed folder's name until it is closed.
+    // The watcher's handle keeps the removed folder's name until it is closed: the deletion says it stayed.
+    EXPECT_FALSE(work.deleted);
     watched.Reset();
     EXPECT_FALSE(Exists(run.folder));
     ASSERT_FALSE(removed.empty()) << "the watcher saw nothing";
@@ -136,27 +136,51 @@ TEST(RunMarker, WhileHeldMarksALiveRunsFolderThatNoOneMayTake)
     EXPECT_TRUE(IsEndedRunFolder(run.folder));
 }
 
-TEST(DeleteRunFolder, KeepsTheMarkerWhileAHeldFileStaysAndGoesOnceLetGo)
+// What another program may hold in the run's folder when it is deleted: a file, without delete sharing, and
+// a folder, with full sharing, whose removal the system accepts though the folder stays.
+struct HoldCase {
+    const char* name;
+    const char* held;
+    DWORD access;
+    DWORD sharing;
+    DWORD flags;
+    DWORD error;
+};
+
+const HoldCase kHolds[] = {
+    { "file held without delete sharing", "\\DataF\\profile.ini", GENERIC_READ, FILE_SHARE_READ,
+        FILE_ATTRIBUTE_NORMAL, ERROR_SHARING_VIOLATION },
+    { "folder held with full sharing", "\\DataF", FILE_LIST_DIRECTORY,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_FLAG_BACKUP_SEMANTICS,
+        ERROR_DIR_NOT_EMPTY },
+};
+
+TEST(DeleteRunFolder, KeepsTheMarkerWhileAHeldEntryStaysAndGoesOnceLetGo)
 {
-    ScratchFolder scratch;
-    RunMarker marker;
-    const RunFolder run = MakeRunFolder(scratch, marker);
-    {
-        const fw::UniqueFileHandle hold(::CreateFileA(
-            run.held, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_TRUE(hold);
-        FolderDeletion deletion;
-        EXPECT_FALSE(DeleteRunFolder(deletion, run.folder, &marker));
-        EXPECT_EQ(deletion.FirstKept(), run.held);
-        EXPECT_EQ(deletion.FirstKeptError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-        EXPECT_TRUE(Exists(run.held));
-        EXPECT_FALSE(Exists(run.folder + "\\ORBIS-FIELDView.exe"));
-        EXPECT_TRUE(Exists(run.folder + "\\" + kRunMarkerName)) << "the marker went before the held file";
-        EXPECT_TRUE(IsEndedRunFolder(run.folder)) << "the run let its marker go: a later run must reclaim it";
+    for (const HoldCase& c : kHolds) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        RunMarker marker;
+        const RunFolder run = MakeRunFolder(scratch, marker);
+        const CString held = run.folder + c.held;
+        {
+            const fw::UniqueFileHandle hold(
+                ::CreateFileA(held, c.access, c.sharing, nullptr, OPEN_EXISTING, c.flags, nullptr));
+            ASSERT_TRUE(hold);
+            FolderDeletion deletion;
+            EXPECT_FALSE(DeleteRunFolder(deletion, run.folder, &marker));
+            EXPECT_EQ(deletion.FirstKept(), held);
+            EXPECT_EQ(deletion.FirstKeptError(), c.error);
+            EXPECT_FALSE(Exists(run.folder + "\\ORBIS-FIELDView.exe"));
+            EXPECT_TRUE(Exists(run.folder + "\\" + kRunMarkerName))
+                << "the marker went before the held entry";
+            EXPECT_TRUE(IsEndedRunFolder(run.folder))
+                << "the run let its marker go: a later run must reclaim it";
+        }
+        FolderDeletion later;
+        EXPECT_TRUE(DeleteRunFolder(later, run.folder, nullptr));
+        EXPECT_FALSE(Exists(run.folder));
     }
-    FolderDeletion later;
-    EXPECT_TRUE(DeleteRunFolder(later, run.folder, nullptr));
-    EXPECT_FALSE(Exists(run.folder));
 }
 
 constexpr DWORD kScannerHoldMs = FolderDeletion::kPatienceMs / 10;
