@@ -362,7 +362,7 @@ bool FolderDeletion::EmptiedFolder(const ProvenFolder& folder, DWORD& error) con
 
 bool FolderDeletion::Kept(const std::wstring& path, DWORD error)
 {
-    if (m_firstKept.IsEmpty()) {
+    if (m_firstKept.empty()) {
         m_firstKept = fw::ReportedPath(path);
         m_firstKeptError = error;
     }

@@ -45,7 +45,7 @@ public:
 
     // The first entry that stayed, and the system's error for it (0 when the error is not known); empty
     // while everything went.
-    const CString& FirstKept() const { return m_firstKept; }
+    const std::wstring& FirstKept() const { return m_firstKept; }
     DWORD FirstKeptError() const { return m_firstKeptError; }
 
 private:
@@ -71,6 +71,6 @@ private:
     ULONGLONG m_giveUpAt;
     int m_threads;
     PlaceQuery m_query;
-    CString m_firstKept;
+    std::wstring m_firstKept;
     DWORD m_firstKeptError = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -55,25 +56,52 @@ bool IsSameName(std::wstring_view one, std::wstring_view other)
         == CSTR_EQUAL;
 }
 
-bool IsSamePlace(const std::wstring& one, const std::wstring& other) { return IsSameName(one, other); }
+namespace {
+
+// A name without the dots and spaces it ends in, unless it is nothing but those.
+std::wstring_view WithoutTrailingDotsAndSpaces(std::wstring_view name)
+{
+    const std::size_t kept = name.find_last_not_of(L". ");
+    return kept == std::wstring_view::npos ? name : name.substr(0, kept + 1);
+}
+
+// The place of the entry named name directly in the folder at folderPlace.
+std::wstring PlaceIn(const std::wstring& folderPlace, std::wstring_view name)
+{
+    std::wstring place = folderPlace;
+    // A volume's root is named "\\", every other folder without a trailing one.
+    if (place.empty() || place.back() != L'\\')
+        place += L'\\';
+    return place.append(name);
+}
+
+} // namespace
+
+bool IsSamePlace(const std::wstring& one, const std::wstring& other)
+{
+    if (IsSameName(one, other))
+        return true;
+    // Wine names what was opened by a name that ends in dots or spaces (which only an extended-length path
+    // makes) with some or all of them left out, at any depth of its place. Windows itself takes such names
+    // for the same; the entry opened is the one of that name all the same.
+    const std::wstring_view a(one);
+    const std::wstring_view b(other);
+    for (std::size_t atA = 0, atB = 0;;) {
+        const std::size_t endA = std::min(a.find(L'\\', atA), a.size());
+        const std::size_t endB = std::min(b.find(L'\\', atB), b.size());
+        if (!IsSameName(WithoutTrailingDotsAndSpaces(a.substr(atA, endA - atA)),
+                WithoutTrailingDotsAndSpaces(b.substr(atB, endB - atB))))
+            return false;
+        if (endA == a.size() || endB == b.size())
+            return endA == a.size() && endB == b.size();
+        atA = endA + 1;
+        atB = endB + 1;
+    }
+}
 
 bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, std::wstring_view name)
 {
-    // A volume's root is named "\\", every other folder without a trailing one.
-    const bool rooted = !folderPlace.empty() && folderPlace.back() == L'\\';
-    const std::size_t folderLength = folderPlace.size() + (rooted ? 0 : 1);
-    if (place.size() <= folderLength
-        || !IsSameName(std::wstring_view(place).substr(0, folderPlace.size()), folderPlace)
-        || (!rooted && place[folderPlace.size()] != L'\\'))
-        return false;
-    const std::wstring_view placed = std::wstring_view(place).substr(folderLength);
-    if (IsSameName(placed, name))
-        return true;
-    // Wine names a handle opened by a name that ends in dots or spaces (which only an extended-length path
-    // makes) without them; the entry opened is the one of that name all the same.
-    const std::size_t kept = name.find_last_not_of(L". ");
-    return kept != std::wstring_view::npos && kept + 1 < name.size()
-        && IsSameName(placed, name.substr(0, kept + 1));
+    return IsSamePlace(place, PlaceIn(folderPlace, name));
 }
 
 fw::UniqueFileHandle OpenInFolder(
@@ -153,7 +181,8 @@ std::optional<ProvenFolder> ProvenFolder::In(
         error = ERROR_DIRECTORY;
         return std::nullopt;
     }
-    return ProvenFolder(std::move(handle), std::move(place));
+    // Its entries lie in it under the name it was opened by, whatever the system names the folder itself.
+    return ProvenFolder(std::move(handle), PlaceIn(parent.Place(), name));
 }
 
 std::optional<ProvenFolder> ProvenFolder::LookAt(const std::wstring& path, DWORD& error)

@@ -39,6 +39,7 @@ inline bool IsPlainFolder(DWORD attributes)
 // ignoring case.
 bool IsSameName(std::wstring_view one, std::wstring_view other);
 
+// True when one, a place the system gave, is the place other of an entry proven before.
 bool IsSamePlace(const std::wstring& one, const std::wstring& other);
 
 // True when place is that of the entry named name directly in the folder at folderPlace.

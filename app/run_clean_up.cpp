@@ -34,7 +34,7 @@ bool RunFolderCleanUp::Wait(ExtractionFailure& failure)
         ThreadProc(this);
     if (m_deleted)
         return true;
-    failure.entry = m_deletion.FirstKept();
+    failure.path = m_deletion.FirstKept();
     return Fail(failure, LaunchStep::DeleteExtractionFolder, ErrorSource::Win32,
         static_cast<long>(m_deletion.FirstKeptError()));
 }

@@ -88,8 +88,9 @@ ViewerEnd RunViewer(const CString& extractionFolder, bool useWin32Viewer, Extrac
     }
     // The viewer may run for hours: a program that sends a message to every window (a settings change,
     // an installer) must not hang on the launcher's hidden ones meanwhile.
-    if (fw::WaitDispatchingMessages(process.Get(), INFINITE) != fw::WaitEnd::Object) {
-        FailWithLastError(failure, LaunchStep::WaitForViewer);
+    DWORD error = ERROR_SUCCESS;
+    if (fw::WaitDispatchingMessages(process.Get(), INFINITE, {}, &error) != fw::WaitEnd::Object) {
+        Fail(failure, LaunchStep::WaitForViewer, ErrorSource::Win32, static_cast<long>(error));
         return ViewerEnd::MayRun;
     }
     return ViewerEnd::Ended;

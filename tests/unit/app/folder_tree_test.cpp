@@ -5,6 +5,7 @@
 #include "tests/support/unix_link.h"
 
 #include "framework/long_path.h"
+#include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,8 @@ const LeftEntryCase kLeftEntries[] = {
     { "names ending in a dot or a space",
         [](const std::wstring& tree) {
             return MakeWideFile(tree + L"\\dot.") && MakeWideFile(tree + L"\\sub\\space ")
-                && MakeWideFile(MakeWideFolders(tree, L"folder.") + L"\\inside. .");
+                && MakeWideFile(MakeWideFolders(tree, L"folder.") + L"\\inside. .")
+                && MakeWideFile(MakeWideFolders(tree, L"sub\\folder. \\in. ") + L"\\CON");
         } },
     { "device names",
         [](const std::wstring& tree) {
@@ -143,7 +145,7 @@ TEST(DeleteFolderTree, WhateverAProgramLeftGoesWhateverItsAttributesNameOrLength
         FolderDeletion deletion;
         EXPECT_TRUE(deletion.Tree(tree));
         EXPECT_FALSE(Exists(tree));
-        EXPECT_TRUE(deletion.FirstKept().IsEmpty()) << deletion.FirstKept();
+        EXPECT_TRUE(deletion.FirstKept().empty()) << deletion.FirstKept();
     }
 }
 
@@ -176,7 +178,7 @@ TEST(DeleteFolderTree, AFolderHeldWithFullSharingStaysUntilALaterDeletion)
         ASSERT_TRUE(hold);
         FolderDeletion deletion;
         EXPECT_FALSE(deletion.Tree(tree));
-        EXPECT_EQ(deletion.FirstKept(), tree + "\\sub");
+        EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(tree + "\\sub"));
         EXPECT_TRUE(Exists(tree));
     }
     EXPECT_TRUE(DeleteFolderTree(tree));
@@ -239,10 +241,10 @@ TEST(FolderDeletion, OnSeveralThreadsKeepsOnlyWhatStaysAndTheFoldersHoldingIt)
                     << path;
         EXPECT_EQ(Exists(tree), somethingStays);
         if (somethingStays) {
-            EXPECT_EQ(deletion.FirstKept(), held);
+            EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(held));
             EXPECT_EQ(deletion.FirstKeptError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         } else {
-            EXPECT_TRUE(deletion.FirstKept().IsEmpty());
+            EXPECT_TRUE(deletion.FirstKept().empty());
         }
     }
 }
@@ -260,7 +262,7 @@ TEST(DeleteFolderTree, EmptiesAFolderThatIsAProgramsCurrentFolder)
     const bool deleted = deletion.Tree(tree);
     ASSERT_TRUE(::SetCurrentDirectoryA(previous));
     EXPECT_FALSE(deleted);
-    EXPECT_EQ(deletion.FirstKept(), tree + "\\sub");
+    EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(tree + "\\sub"));
     EXPECT_TRUE(Exists(tree + "\\sub"));
     for (const char* gone : { "\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty" })
         EXPECT_FALSE(Exists(tree + gone)) << gone;
@@ -288,7 +290,7 @@ TEST(FolderDeletion, ATreeOfManyFoldersGoesInBatchesAndKeepsOnlyWhatHoldsTheHeld
 
     FolderDeletion deletion(2);
     EXPECT_FALSE(deletion.Tree(tree));
-    EXPECT_EQ(deletion.FirstKept(), held);
+    EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(held));
     EXPECT_TRUE(Exists(held));
     for (int outer = 0; outer < 30; ++outer)
         EXPECT_EQ(Exists(tree + "\\o" + std::to_string(outer).c_str()), outer == 3) << outer;
@@ -407,7 +409,7 @@ TEST(DeleteFolderTree, NeverChangesOrDeletesWhatALinkLeadsTo)
         FolderDeletion deletion(4);
         EXPECT_FALSE(deletion.Tree(tree));
         EXPECT_EQ(Snapshot(outside), before);
-        EXPECT_EQ(deletion.FirstKept(), link);
+        EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(link));
         EXPECT_EQ(deletion.FirstKeptError(), kErrorStoppedOnLink);
         // Only the link and the folders holding it stay.
         EXPECT_TRUE(Exists(tree + "\\sub"));
@@ -460,7 +462,7 @@ TEST(FolderDeletion, NeverEntersNorRemovesAFolderSwappedAfterItsListing)
         g_subQueries = 0;
         FolderDeletion deletion(1, QueryWithSwappedSub);
         EXPECT_FALSE(deletion.Tree(tree));
-        EXPECT_EQ(deletion.FirstKept(), tree + "\\sub");
+        EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(tree + "\\sub"));
         EXPECT_TRUE(Exists(tree + "\\sub"));
         for (const char* inside : { "\\sub\\b.bin", "\\sub\\deeper" })
             EXPECT_EQ(Exists(tree + inside), !c.contentsGo) << inside;

@@ -5,6 +5,7 @@
 #include "app/run_marker.h"
 #include "tests/support/scratch_folder.h"
 
+#include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +170,7 @@ TEST(DeleteRunFolder, KeepsTheMarkerWhileAHeldEntryStaysAndGoesOnceLetGo)
             ASSERT_TRUE(hold);
             FolderDeletion deletion;
             EXPECT_FALSE(DeleteRunFolder(deletion, run.folder, &marker));
-            EXPECT_EQ(deletion.FirstKept(), held);
+            EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(held));
             EXPECT_EQ(deletion.FirstKeptError(), c.error);
             EXPECT_FALSE(Exists(run.folder + "\\ORBIS-FIELDView.exe"));
             EXPECT_TRUE(Exists(run.folder + "\\" + kRunMarkerName))
@@ -231,7 +232,7 @@ TEST(FolderDeletion, SharesOnePatienceBetweenItsTreesAndFiles)
     ASSERT_TRUE(scanner);
     EXPECT_FALSE(deletion.Tree(second)) << "the patience began anew for the second tree";
     EXPECT_TRUE(Exists(heldAMoment));
-    EXPECT_EQ(deletion.FirstKept(), heldForGood);
+    EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(heldForGood));
     ::WaitForSingleObject(scanner.Get(), INFINITE);
 }
 
