@@ -65,6 +65,9 @@ public:
         return !m_folders[0].stays;
     }
 
+    // The root, held still unless it was removed.
+    ProvenFolder TakeRoot() { return std::move(m_folders[0].folder); }
+
 private:
     struct Folder {
         ProvenFolder folder;
@@ -165,8 +168,9 @@ private:
             const bool removed = !folder.stays && (held || m_removeRoot);
             if (removed && !m_deletion.EmptiedFolder(folder.folder, error))
                 Stays(i, folder.path, error);
-            // A removed folder goes once its handle closes.
-            folder.folder.Close();
+            // A removed folder goes once its handle closes; a root that stays is held on.
+            if (removed || held)
+                folder.folder.Close();
             folder.closed = true;
             --m_open;
             if (removed && !folder.stays && StillThere(folder, error))
@@ -262,7 +266,7 @@ FolderDeletion::FolderDeletion(int threads, PlaceQuery query)
 {
 }
 
-template <typename Then> bool FolderDeletion::InParentOf(const CString& folder, Then then)
+bool FolderDeletion::Tree(const CString& folder)
 {
     const std::wstring path = fw::ExtendedLengthPath(folder);
     std::wstring parentPath;
@@ -273,45 +277,31 @@ template <typename Then> bool FolderDeletion::InParentOf(const CString& folder, 
     const std::optional<ProvenFolder> parent = ProvenFolder::AtPath(parentPath, error, m_query);
     if (!parent)
         return IsGone(error) || Kept(path, error);
-    return then(*parent, name, path);
-}
-
-bool FolderDeletion::Tree(const CString& folder)
-{
-    return InParentOf(
-        folder, [this](const ProvenFolder& parent, const std::wstring& name, const std::wstring& path) {
-            return Tree(parent, name, path);
-        });
-}
-
-bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
-{
-    const std::wstring kept = keep ? fw::WideFromAnsi(keep) : std::wstring();
-    return InParentOf(folder,
-        [this, &kept](const ProvenFolder& parent, const std::wstring& name, const std::wstring& path) {
-            return ContentsBut(parent, name, path, kept);
-        });
-}
-
-bool FolderDeletion::Tree(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path)
-{
-    return Remove(parent, name, path, {}, true);
-}
-
-bool FolderDeletion::ContentsBut(
-    const ProvenFolder& parent, const std::wstring& name, const std::wstring& path, const std::wstring& keep)
-{
-    return Remove(parent, name, path, keep, false);
-}
-
-bool FolderDeletion::Remove(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
-    const std::wstring& keep, bool removeFolder)
-{
-    DWORD error = 0;
-    std::optional<ProvenFolder> root = ProvenFolder::In(parent, name, FolderUse::Delete, error, m_query);
+    std::optional<ProvenFolder> root = ProvenFolder::In(*parent, name, FolderUse::Delete, error, m_query);
     if (!root)
         return IsGone(error) || Kept(path, error);
-    return TreeRun(*this, parent, name, std::move(*root), path, removeFolder).Go(keep);
+    return Tree(*parent, name, std::move(*root), path);
+}
+
+bool FolderDeletion::Tree(
+    const ProvenFolder& parent, const std::wstring& name, ProvenFolder folder, const std::wstring& path)
+{
+    return Remove(parent, name, folder, path, {}, true);
+}
+
+bool FolderDeletion::ContentsBut(const ProvenFolder& parent, const std::wstring& name, ProvenFolder& folder,
+    const std::wstring& path, const std::wstring& keep)
+{
+    return Remove(parent, name, folder, path, keep, false);
+}
+
+bool FolderDeletion::Remove(const ProvenFolder& parent, const std::wstring& name, ProvenFolder& folder,
+    const std::wstring& path, const std::wstring& keep, bool removeFolder)
+{
+    TreeRun run(*this, parent, name, std::move(folder), path, removeFolder);
+    const bool gone = run.Go(keep);
+    folder = run.TakeRoot();
+    return gone;
 }
 
 bool FolderDeletion::Entry(const ProvenFolder& folder, std::wstring_view name, DWORD& error) const

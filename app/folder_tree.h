@@ -35,13 +35,14 @@ public:
 
     // As DeleteFolderTree.
     bool Tree(const CString& folder);
-    // Deletes everything in folder but its entry named keep (null: nothing is kept). True when nothing
-    // else stays.
-    bool ContentsBut(const CString& folder, const char* keep);
-    // The same for the folder named name in parent; path is its full path, for reports.
-    bool Tree(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path);
-    bool ContentsBut(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
-        const std::wstring& keep);
+    // The same for folder, held, named name in parent; path is its full path, for reports. The folder is
+    // let go.
+    bool Tree(
+        const ProvenFolder& parent, const std::wstring& name, ProvenFolder folder, const std::wstring& path);
+    // Deletes everything in folder, held as for Tree, but its entry named keep; the folder stays held. True
+    // when nothing else stays.
+    bool ContentsBut(const ProvenFolder& parent, const std::wstring& name, ProvenFolder& folder,
+        const std::wstring& path, const std::wstring& keep);
 
     // The first entry that stayed, and the system's error for it (0 when the error is not known); empty
     // while everything went.
@@ -51,12 +52,10 @@ public:
 private:
     class TreeRun;
 
-    // Opens the folder's parent by its path, then does `then` on it.
-    template <typename Then> bool InParentOf(const CString& folder, Then then);
-    // Deletes everything in the folder named name in parent but its entry named keep (empty: nothing),
-    // and the folder itself when removeFolder.
-    bool Remove(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
-        const std::wstring& keep, bool removeFolder);
+    // Deletes everything in folder (named name in parent) but its entry named keep (empty: nothing), and
+    // the folder itself when removeFolder; else the folder stays held.
+    bool Remove(const ProvenFolder& parent, const std::wstring& name, ProvenFolder& folder,
+        const std::wstring& path, const std::wstring& keep, bool removeFolder);
     // Deletes one entry of the listed folder, retrying while it is held; true once it is gone, else false
     // with the system's error (ERROR_FILE_NOT_FOUND too: only the listing can tell a name the open does not
     // reach from an entry that went meanwhile).

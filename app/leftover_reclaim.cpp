@@ -3,6 +3,7 @@
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
 #include "app/launch_paths.h"
+#include "app/run_folder.h"
 #include "app/run_marker.h"
 #include "framework/cstring.h"
 #include "framework/long_path.h"
@@ -61,16 +62,14 @@ bool ReclaimIn(
     }) != ERROR_SUCCESS;
     for (const std::wstring& name : candidates) {
         DWORD error = 0;
-        std::optional<ProvenFolder> folder = ProvenFolder::In(parent, name, FolderUse::Look, error);
+        std::optional<RunFolder> folder = RunFolder::Adopt(parent, name, fw::JoinPath(path, name), error);
         if (!folder) {
             runFolderStays |= !IsNoRunFolder(error);
             continue;
         }
-        if (!CarriesRunMarker(*folder))
+        if (!CarriesRunMarker(folder->Held()))
             continue;
-        const bool ended = IsEndedRunFolder(*folder);
-        folder->Close();
-        if (!ended || !DeleteRunFolder(deletion, parent, name, fw::JoinPath(path, name)))
+        if (!IsEndedRunFolder(folder->Held()) || !folder->Delete(deletion))
             runFolderStays = true;
     }
     return runFolderStays;

@@ -104,8 +104,10 @@ bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, 
     return IsSamePlace(place, PlaceIn(folderPlace, name));
 }
 
-fw::UniqueFileHandle OpenInFolder(
-    HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD& error)
+namespace {
+
+fw::UniqueFileHandle CreateRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share,
+    DWORD attributes, ULONG disposition, ULONG options, DWORD& error)
 {
     UNICODE_STRING relative;
     relative.Buffer = const_cast<wchar_t*>(name.data());
@@ -114,14 +116,29 @@ fw::UniqueFileHandle OpenInFolder(
     InitializeObjectAttributes(&object, &relative, OBJ_CASE_INSENSITIVE, parent, nullptr);
     IO_STATUS_BLOCK status {};
     HANDLE opened = nullptr;
-    const NTSTATUS result
-        = ::NtCreateFile(&opened, access | SYNCHRONIZE, &object, &status, nullptr, 0, share, FILE_OPEN,
-            FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    const NTSTATUS result = ::NtCreateFile(&opened, access | SYNCHRONIZE, &object, &status, nullptr,
+        attributes, share, disposition, options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
     if (!NT_SUCCESS(result)) {
         error = ::RtlNtStatusToDosError(result);
         return {};
     }
     return fw::UniqueFileHandle(opened);
+}
+
+} // namespace
+
+fw::UniqueFileHandle OpenInFolder(
+    HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD& error)
+{
+    return CreateRelative(parent, name, access, share, 0, FILE_OPEN,
+        FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT, error);
+}
+
+fw::UniqueFileHandle CreateFileInFolder(
+    HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD attributes, DWORD& error)
+{
+    return CreateRelative(
+        parent, name, access, share, attributes, FILE_CREATE, FILE_NON_DIRECTORY_FILE, error);
 }
 
 // "\\?\C:\Temp\tempPath" as "\\?\C:\Temp" and "tempPath"; nothing for a drive's root.

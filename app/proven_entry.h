@@ -50,6 +50,11 @@ bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, 
 fw::UniqueFileHandle OpenInFolder(
     HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD& error);
 
+// Makes a file named name in the folder behind parent, relative to that handle; nothing, with the
+// system's error, when something of that name is there already or the file cannot be made.
+fw::UniqueFileHandle CreateFileInFolder(
+    HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD attributes, DWORD& error);
+
 // "\\?\C:\Temp\tempPath" as "\\?\C:\Temp" and "tempPath"; false for a drive's root.
 bool SplitLastName(const std::wstring& path, std::wstring& parent, std::wstring& name);
 
