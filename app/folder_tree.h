@@ -63,6 +63,8 @@ private:
     // Removes a folder whose contents went through the handle it was listed by; it must still be where it
     // was listed.
     bool EmptiedFolder(const ProvenFolder& folder, DWORD& error) const;
+    friend class RunFolder;
+    // Notes that what is at path stays, for the system's reason error; always false.
     bool Kept(const std::wstring& path, DWORD error);
     // Waits a moment before the next try of a held file; false once the patience is spent.
     bool WaitForHold() const;

@@ -177,11 +177,23 @@ std::optional<ProvenFolder> ProvenFolder::AtPath(const std::wstring& path, DWORD
 std::optional<ProvenFolder> ProvenFolder::In(
     const ProvenFolder& parent, const std::wstring& name, FolderUse use, DWORD& error, PlaceQuery query)
 {
-    fw::UniqueFileHandle handle = OpenInFolder(parent.Handle(), name, FolderAccess(use), kShareAll, error);
+    return Opened(parent.Handle(), name, parent, name, use, error, query);
+}
+
+std::optional<ProvenFolder> ProvenFolder::Again(const ProvenFolder& parent, const std::wstring& name,
+    const ProvenFolder& folder, FolderUse use, DWORD& error, PlaceQuery query)
+{
+    return Opened(folder.Handle(), {}, parent, name, use, error, query);
+}
+
+std::optional<ProvenFolder> ProvenFolder::Opened(HANDLE from, std::wstring_view opened,
+    const ProvenFolder& parent, const std::wstring& name, FolderUse use, DWORD& error, PlaceQuery query)
+{
+    fw::UniqueFileHandle handle = OpenInFolder(from, opened, FolderAccess(use), kShareAll, error);
     // A program whose current folder it is shares no deletion: what the folder holds can go all the same,
     // and the folder stays.
     if (!handle && error == ERROR_SHARING_VIOLATION && use == FolderUse::Delete)
-        handle = OpenInFolder(parent.Handle(), name, kLookAccess, kShareAll, error);
+        handle = OpenInFolder(from, opened, kLookAccess, kShareAll, error);
     if (!handle)
         return std::nullopt;
     DWORD attributes = 0;

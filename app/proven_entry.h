@@ -77,6 +77,10 @@ public:
     // the system's).
     static std::optional<ProvenFolder> In(const ProvenFolder& parent, const std::wstring& name, FolderUse use,
         DWORD& error, PlaceQuery query = QuerySystemPlace);
+    // folder (named name in parent) opened again for use through its own handle, not looked up by name, and
+    // proven as In proves it: still a plain folder directly in parent.
+    static std::optional<ProvenFolder> Again(const ProvenFolder& parent, const std::wstring& name,
+        const ProvenFolder& folder, FolderUse use, DWORD& error, PlaceQuery query = QuerySystemPlace);
     // The plain folder at path, held to look into: a drive's root, or a folder proven to lie directly in
     // its parent, which is opened by its path.
     static std::optional<ProvenFolder> LookAt(const std::wstring& path, DWORD& error);
@@ -87,6 +91,11 @@ public:
     void Close() { m_handle.Reset(); }
 
 private:
+    // The entry named opened relative to from (empty: from itself), proven to be the plain folder named
+    // name in parent.
+    static std::optional<ProvenFolder> Opened(HANDLE from, std::wstring_view opened,
+        const ProvenFolder& parent, const std::wstring& name, FolderUse use, DWORD& error, PlaceQuery query);
+
     ProvenFolder(fw::UniqueFileHandle handle, std::wstring place)
         : m_handle(std::move(handle))
         , m_place(std::move(place))

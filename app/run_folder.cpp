@@ -35,7 +35,9 @@ std::optional<RunFolder> RunFolder::Make(
     if (!parent)
         return std::nullopt;
     auto ownParent = std::make_unique<ProvenFolder>(std::move(*parent));
-    std::optional<ProvenFolder> held = ProvenFolder::In(*ownParent, name, FolderUse::Delete, error);
+    // Held to look into only while the run goes on: a handle with delete access would refuse every open
+    // that shares no deletion, the viewer's among them.
+    std::optional<ProvenFolder> held = ProvenFolder::In(*ownParent, name, FolderUse::Look, error);
     if (!held)
         return std::nullopt;
     const ProvenFolder& parentHeld = *ownParent;
@@ -50,7 +52,7 @@ std::optional<RunFolder> RunFolder::Make(
 std::optional<RunFolder> RunFolder::Adopt(
     const ProvenFolder& parent, const std::wstring& name, const std::wstring& path, DWORD& error)
 {
-    std::optional<ProvenFolder> held = ProvenFolder::In(parent, name, FolderUse::Delete, error);
+    std::optional<ProvenFolder> held = ProvenFolder::In(parent, name, FolderUse::Look, error);
     if (!held)
         return std::nullopt;
     return RunFolder(nullptr, parent, name, path, std::move(*held));
@@ -61,10 +63,17 @@ bool RunFolder::Delete(FolderDeletion& deletion)
     if (m_leftToNextRun)
         return false;
     if (!m_deleted) {
-        const bool restGone = deletion.ContentsBut(*m_parent, m_name, *m_folder, m_widePath, RunMarkerName());
-        m_marker.Release();
-        m_deleted = restGone && deletion.Tree(*m_parent, m_name, std::move(*m_folder), m_widePath);
+        DWORD error = 0;
+        std::optional<ProvenFolder> folder
+            = ProvenFolder::Again(*m_parent, m_name, *m_folder, FolderUse::Delete, error);
         m_folder.reset();
+        if (!folder) {
+            m_deleted = IsGone(error) || deletion.Kept(m_widePath, error);
+            return *m_deleted;
+        }
+        const bool restGone = deletion.ContentsBut(*m_parent, m_name, *folder, m_widePath, RunMarkerName());
+        m_marker.Release();
+        m_deleted = restGone && deletion.Tree(*m_parent, m_name, std::move(*folder), m_widePath);
     }
     return *m_deleted;
 }

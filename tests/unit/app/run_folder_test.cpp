@@ -227,6 +227,17 @@ TEST(RunFolder, DeletesOnceAndNeverLooksItsFolderUpByNameAgain)
     EXPECT_TRUE(Exists(newcomer + "\\someone-else's.txt"));
 }
 
+// While the run holds its folder, the viewer (or anyone) still opens it without sharing its deletion.
+TEST(RunFolder, HeldWhileTheRunGoesOnItLetsOthersOpenItWithoutSharingDeletion)
+{
+    ScratchFolder scratch;
+    std::optional<RunFolder> run = MakeRunFolder(scratch);
+    ASSERT_TRUE(run);
+    const fw::UniqueFileHandle other(::CreateFileA(run->Path(), FILE_LIST_DIRECTORY,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    EXPECT_TRUE(other) << "error " << ::GetLastError();
+}
+
 // A run whose worker or viewer may still use the folder leaves it, marked, to the next run.
 TEST(RunFolder, LeftToTheNextRunStaysWithItsMarker)
 {
