@@ -63,6 +63,7 @@ private:
     // Removes a folder whose contents went through the handle it was listed by; it must still be where it
     // was listed.
     bool EmptiedFolder(const ProvenFolder& folder, DWORD& error) const;
+    // The run's folder names itself here when it cannot be opened again for its deletion.
     friend class RunFolder;
     // Notes that what is at path stays, for the system's reason error; always false.
     bool Kept(const std::wstring& path, DWORD error);

@@ -32,6 +32,7 @@ public:
     const CString& Path() const { return m_path; }
     // Path with a trailing backslash: the root every entry is written under.
     const CString& Destination() const { return m_destination; }
+    // The folder as held to look into (its marker), until Delete.
     const ProvenFolder& Held() const { return *m_folder; }
 
     // A worker or the viewer may still use the folder: the run leaves it, marked, to the next one.
