@@ -55,7 +55,9 @@ std::string FailureLogText(const ExtractionFailure& failure, const SYSTEMTIME& w
     text += DateLine(when) + "\r\n";
     text += std::string("version: ") + OFVIEW_VERSION_TEXT + "\r\n";
     text += std::string("step: ") + failure.step.Words() + "\r\n";
-    if (!failure.entry.IsEmpty())
+    if (!failure.path.empty())
+        text += "entry: " + fw::Utf8FromWide(failure.path) + "\r\n";
+    else if (!failure.entry.IsEmpty())
         text += "entry: " + Utf8FromAnsi(failure.entry) + "\r\n";
     if (!failure.clashesWith.IsEmpty())
         text += "same name as: " + Utf8FromAnsi(failure.clashesWith) + "\r\n";

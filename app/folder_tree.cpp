@@ -46,11 +46,14 @@ bool RemoveEmptiedFolder(HANDLE folder)
 // folders is held open at once. The names of a batch share one buffer, not one allocation each.
 class FolderDeletion::TreeRun {
 public:
-    TreeRun(FolderDeletion& deletion, ProvenFolder root, const std::wstring& path, bool removeRoot)
+    TreeRun(FolderDeletion& deletion, const ProvenFolder& parent, const std::wstring& name, ProvenFolder root,
+        const std::wstring& path, bool removeRoot)
         : m_deletion(deletion)
+        , m_parent(parent)
+        , m_rootName(name)
         , m_removeRoot(removeRoot)
     {
-        m_folders.push_back({ std::move(root), -1, path });
+        m_folders.push_back({ std::move(root), -1, path, path.size() - name.size() });
     }
 
     // Deletes everything below the root but its entry named keep, and the root when asked to. True when
@@ -62,12 +65,17 @@ public:
         return !m_folders[0].stays;
     }
 
+    // The root, held still unless it was removed.
+    ProvenFolder TakeRoot() { return std::move(m_folders[0].folder); }
+
 private:
     struct Folder {
         ProvenFolder folder;
         // Index of the folder that holds it; -1 for the root.
         int parent;
         std::wstring path;
+        // Where its name starts in path.
+        std::size_t nameAt;
         bool stays = false;
         // Its listing, and its sub-folders' listings, ended.
         bool listed = false;
@@ -90,8 +98,7 @@ private:
         std::vector<std::wstring> folders;
         const DWORD listing
             = ListFolder(m_folders[index].folder.Handle(), [&](const std::wstring& name, DWORD attributes) {
-                  if (!keep.empty()
-                      && ::CompareStringOrdinal(name.c_str(), -1, keep.c_str(), -1, TRUE) == CSTR_EQUAL)
+                  if (!keep.empty() && IsSameName(name, keep))
                       return;
                   if (IsPlainFolder(attributes)) {
                       folders.push_back(name);
@@ -115,7 +122,7 @@ private:
                     Stays(index, path, error);
                 continue;
             }
-            m_folders.push_back({ std::move(*folder), index, path });
+            m_folders.push_back({ std::move(*folder), index, path, path.size() - name.size() });
             ++m_open;
             Walk(static_cast<int>(m_folders.size()) - 1, {});
         }
@@ -139,17 +146,14 @@ private:
         const int threads = m_deletion.m_threads;
 #pragma omp parallel for schedule(dynamic, 16)                                                               \
     num_threads(threads) if (threads > 1 && count >= kSharedFromEntries)
-        for (int i = 0; i < count; ++i) {
-            DWORD error = 0;
-            if (!m_deletion.Entry(
-                    m_folders[m_entries[i].folder].folder, m_names.data() + m_entries[i].nameAt, error))
-                errors[i] = error ? error : ERROR_GEN_FAILURE;
-        }
+        for (int i = 0; i < count; ++i)
+            errors[i] = DeleteListed(m_entries[i]);
+        KeepVanishedThatStayListed(errors);
         // In the order the listing met them, so that the first entry named is the first that stayed.
         for (int i = 0; i < count; ++i)
             if (errors[i])
                 Stays(m_entries[i].folder,
-                    fw::JoinPath(m_folders[m_entries[i].folder].path, m_names.data() + m_entries[i].nameAt),
+                    fw::JoinPath(m_folders[m_entries[i].folder].path, std::wstring(NameOf(m_entries[i]))),
                     errors[i]);
         m_entries.clear();
         m_names.clear();
@@ -161,18 +165,90 @@ private:
                 continue;
             const bool held = folder.parent >= 0;
             DWORD error = 0;
-            if (!folder.stays && (held || m_removeRoot) && !m_deletion.EmptiedFolder(folder.folder, error))
+            const bool removed = !folder.stays && (held || m_removeRoot);
+            if (removed && !m_deletion.EmptiedFolder(folder.folder, error))
+                Stays(i, folder.path, error);
+            // A removed folder goes once its handle closes; a root that stays is held on.
+            if (removed || held)
+                folder.folder.Close();
+            folder.closed = true;
+            --m_open;
+            if (removed && !folder.stays && StillThere(folder, error))
                 Stays(i, folder.path, error);
             if (folder.stays && held)
                 m_folders[folder.parent].stays = true;
-            // A removed folder goes once its handle closes.
-            folder.folder.Close();
-            folder.closed = true;
-            --m_open;
         }
     }
 
+    std::wstring_view NameOf(const Entry& entry) const
+    {
+        return std::wstring_view(m_names.data() + entry.nameAt);
+    }
+
+    // 0 once the entry is gone, else why it is not. Runs on the deletion's threads: nothing is thrown out.
+    DWORD DeleteListed(const Entry& entry) const noexcept
+    {
+        try {
+            DWORD error = 0;
+            if (m_deletion.Entry(m_folders[entry.folder].folder, NameOf(entry), error))
+                return 0;
+            return error ? error : ERROR_GEN_FAILURE;
+        } catch (...) {
+            return ERROR_NOT_ENOUGH_MEMORY;
+        }
+    }
+
+    // An entry the open said is not there went only if its folder no longer lists it: a name the open
+    // does not reach as listed stays, and says so.
+    void KeepVanishedThatStayListed(std::vector<DWORD>& errors) const
+    {
+        std::vector<int> relisted;
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            if (!IsGone(errors[i]))
+                continue;
+            const int folder = m_entries[i].folder;
+            if (std::find(relisted.begin(), relisted.end(), folder) == relisted.end())
+                relisted.push_back(folder);
+        }
+        for (const int folder : relisted) {
+            std::vector<std::wstring> listed;
+            const DWORD listing = ListFolder(m_folders[folder].folder.Handle(),
+                [&](const std::wstring& name, DWORD) { listed.push_back(name); });
+            for (std::size_t i = 0; i < errors.size(); ++i) {
+                if (m_entries[i].folder != folder || !IsGone(errors[i]))
+                    continue;
+                const std::wstring_view name = NameOf(m_entries[i]);
+                const bool stillListed = listing != ERROR_SUCCESS
+                    || std::any_of(listed.begin(), listed.end(),
+                        [&](const std::wstring& other) { return IsSameName(other, name); });
+                errors[i] = stillListed ? errors[i] : 0;
+            }
+        }
+    }
+
+    // A folder whose removal the system accepted may still be there after its handle closed: another
+    // program holds it open with full sharing, or (under Wine) it was not empty. It then stays.
+    bool StillThere(const Folder& folder, DWORD& error) const
+    {
+        const HANDLE parent
+            = folder.parent >= 0 ? m_folders[folder.parent].folder.Handle() : m_parent.Handle();
+        const std::wstring_view name = folder.parent >= 0
+            ? std::wstring_view(folder.path).substr(folder.nameAt)
+            : std::wstring_view(m_rootName);
+        const fw::UniqueFileHandle again = OpenInFolder(parent, name, FILE_READ_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, error);
+        if (!again && IsGone(error))
+            return false;
+        // Windows refuses to open a folder whose deletion is pending; Wine opens it.
+        if (again)
+            error = ERROR_DIR_NOT_EMPTY;
+        return true;
+    }
+
     FolderDeletion& m_deletion;
+    // The root's parent, and the root's name in it.
+    const ProvenFolder& m_parent;
+    const std::wstring m_rootName;
     const bool m_removeRoot;
     std::vector<Folder> m_folders;
     // The folders held open, the root among them.
@@ -190,7 +266,7 @@ FolderDeletion::FolderDeletion(int threads, PlaceQuery query)
 {
 }
 
-template <typename Then> bool FolderDeletion::InParentOf(const CString& folder, Then then)
+bool FolderDeletion::Tree(const CString& folder)
 {
     const std::wstring path = fw::ExtendedLengthPath(folder);
     std::wstring parentPath;
@@ -201,57 +277,43 @@ template <typename Then> bool FolderDeletion::InParentOf(const CString& folder, 
     const std::optional<ProvenFolder> parent = ProvenFolder::AtPath(parentPath, error, m_query);
     if (!parent)
         return IsGone(error) || Kept(path, error);
-    return then(*parent, name, path);
-}
-
-bool FolderDeletion::Tree(const CString& folder)
-{
-    return InParentOf(
-        folder, [this](const ProvenFolder& parent, const std::wstring& name, const std::wstring& path) {
-            return Tree(parent, name, path);
-        });
-}
-
-bool FolderDeletion::ContentsBut(const CString& folder, const char* keep)
-{
-    const std::wstring kept = keep ? fw::WideFromAnsi(keep) : std::wstring();
-    return InParentOf(folder,
-        [this, &kept](const ProvenFolder& parent, const std::wstring& name, const std::wstring& path) {
-            return ContentsBut(parent, name, path, kept);
-        });
-}
-
-bool FolderDeletion::Tree(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path)
-{
-    return Remove(parent, name, path, {}, true);
-}
-
-bool FolderDeletion::ContentsBut(
-    const ProvenFolder& parent, const std::wstring& name, const std::wstring& path, const std::wstring& keep)
-{
-    return Remove(parent, name, path, keep, false);
-}
-
-bool FolderDeletion::Remove(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
-    const std::wstring& keep, bool removeFolder)
-{
-    DWORD error = 0;
-    std::optional<ProvenFolder> root = ProvenFolder::In(parent, name, FolderUse::Delete, error, m_query);
+    std::optional<ProvenFolder> root = ProvenFolder::In(*parent, name, FolderUse::Delete, error, m_query);
     if (!root)
         return IsGone(error) || Kept(path, error);
-    return TreeRun(*this, std::move(*root), path, removeFolder).Go(keep);
+    return Tree(*parent, name, std::move(*root), path);
 }
 
-bool FolderDeletion::Entry(const ProvenFolder& folder, const std::wstring& name, DWORD& error) const
+bool FolderDeletion::Tree(
+    const ProvenFolder& parent, const std::wstring& name, ProvenFolder folder, const std::wstring& path)
+{
+    return Remove(parent, name, folder, path, {}, true);
+}
+
+bool FolderDeletion::ContentsBut(const ProvenFolder& parent, const std::wstring& name, ProvenFolder& folder,
+    const std::wstring& path, const std::wstring& keep)
+{
+    return Remove(parent, name, folder, path, keep, false);
+}
+
+bool FolderDeletion::Remove(const ProvenFolder& parent, const std::wstring& name, ProvenFolder& folder,
+    const std::wstring& path, const std::wstring& keep, bool removeFolder)
+{
+    TreeRun run(*this, parent, name, std::move(folder), path, removeFolder);
+    const bool gone = run.Go(keep);
+    folder = run.TakeRoot();
+    return gone;
+}
+
+bool FolderDeletion::Entry(const ProvenFolder& folder, std::wstring_view name, DWORD& error) const
 {
     for (;;) {
         const fw::UniqueFileHandle entry
             = OpenInFolder(folder.Handle(), name, kEntryAccess, kEntrySharing, error);
         std::wstring place;
         if (!entry) {
-            // Gone in the meantime: nothing left to do here.
+            // Gone, or a name the open does not reach: the listing tells which.
             if (IsGone(error))
-                return true;
+                return false;
         } else if (!m_query(entry.Get(), place)) {
             error = ::GetLastError();
             return false;
@@ -290,7 +352,7 @@ bool FolderDeletion::EmptiedFolder(const ProvenFolder& folder, DWORD& error) con
 
 bool FolderDeletion::Kept(const std::wstring& path, DWORD error)
 {
-    if (m_firstKept.IsEmpty()) {
+    if (m_firstKept.empty()) {
         m_firstKept = fw::ReportedPath(path);
         m_firstKeptError = error;
     }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 // Deletes the folder and its contents: its files, then its folders, the deepest first, whatever their
 // names, the length of their paths or their attributes (read-only ones included). True when the folder is
@@ -34,34 +35,37 @@ public:
 
     // As DeleteFolderTree.
     bool Tree(const CString& folder);
-    // Deletes everything in folder but its entry named keep (null: nothing is kept). True when nothing
-    // else stays.
-    bool ContentsBut(const CString& folder, const char* keep);
-    // The same for the folder named name in parent; path is its full path, for reports.
-    bool Tree(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path);
-    bool ContentsBut(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
-        const std::wstring& keep);
+    // The same for folder, held, named name in parent; path is its full path, for reports. The folder is
+    // let go.
+    bool Tree(
+        const ProvenFolder& parent, const std::wstring& name, ProvenFolder folder, const std::wstring& path);
+    // Deletes everything in folder, held as for Tree, but its entry named keep; the folder stays held. True
+    // when nothing else stays.
+    bool ContentsBut(const ProvenFolder& parent, const std::wstring& name, ProvenFolder& folder,
+        const std::wstring& path, const std::wstring& keep);
 
     // The first entry that stayed, and the system's error for it (0 when the error is not known); empty
     // while everything went.
-    const CString& FirstKept() const { return m_firstKept; }
+    const std::wstring& FirstKept() const { return m_firstKept; }
     DWORD FirstKeptError() const { return m_firstKeptError; }
 
 private:
     class TreeRun;
 
-    // Opens the folder's parent by its path, then does `then` on it.
-    template <typename Then> bool InParentOf(const CString& folder, Then then);
-    // Deletes everything in the folder named name in parent but its entry named keep (empty: nothing),
-    // and the folder itself when removeFolder.
-    bool Remove(const ProvenFolder& parent, const std::wstring& name, const std::wstring& path,
-        const std::wstring& keep, bool removeFolder);
+    // Deletes everything in folder (named name in parent) but its entry named keep (empty: nothing), and
+    // the folder itself when removeFolder; else the folder stays held.
+    bool Remove(const ProvenFolder& parent, const std::wstring& name, ProvenFolder& folder,
+        const std::wstring& path, const std::wstring& keep, bool removeFolder);
     // Deletes one entry of the listed folder, retrying while it is held; true once it is gone, else false
-    // with the system's error.
-    bool Entry(const ProvenFolder& folder, const std::wstring& name, DWORD& error) const;
+    // with the system's error (ERROR_FILE_NOT_FOUND too: only the listing can tell a name the open does not
+    // reach from an entry that went meanwhile).
+    bool Entry(const ProvenFolder& folder, std::wstring_view name, DWORD& error) const;
     // Removes a folder whose contents went through the handle it was listed by; it must still be where it
     // was listed.
     bool EmptiedFolder(const ProvenFolder& folder, DWORD& error) const;
+    // The run's folder names itself here when it cannot be opened again for its deletion.
+    friend class RunFolder;
+    // Notes that what is at path stays, for the system's reason error; always false.
     bool Kept(const std::wstring& path, DWORD error);
     // Waits a moment before the next try of a held file; false once the patience is spent.
     bool WaitForHold() const;
@@ -69,6 +73,6 @@ private:
     ULONGLONG m_giveUpAt;
     int m_threads;
     PlaceQuery m_query;
-    CString m_firstKept;
+    std::wstring m_firstKept;
     DWORD m_firstKeptError = 0;
 };

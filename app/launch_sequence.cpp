@@ -14,6 +14,7 @@
 #include "app/run_clean_up.h"
 #include "app/viewer_run.h"
 #include "app/viewer_start_message.h"
+#include "archive/package_extraction.h"
 #include "framework/common_controls.h"
 #include "framework/mbcs.h"
 #include "framework/message_pump.h"
@@ -81,7 +82,8 @@ void LaunchSequence::CleanUp()
         m_cleaningUp = AnnounceCleaningUp();
         // The folder was made by this run and holds nothing but what it extracted: whatever the way the
         // run ends, nothing of it is left behind. What stays is deleted by the next run.
-        m_cleanUp.emplace(m_extractionFolder, m_marker);
+        // The files go on as many threads as the extraction wrote them with.
+        m_cleanUp.emplace(*m_runFolder, ExtractionThreadCount());
     }
     ExtractionFailure failure;
     if (!m_cleanUp->Wait(failure) && !std::exchange(m_cleanUpReported, true))
@@ -92,7 +94,7 @@ void LaunchSequence::EndSession()
 {
     // Before the folder exists there is nothing to delete, and nothing will be made; a folder a worker or
     // the viewer may still use is left to the next run.
-    if (m_destination.IsEmpty() || m_folderMayBeInUse)
+    if (!m_runFolder || m_runFolder->LeftToNextRun())
         return;
     // No entry more is begun, and neither the check nor the extraction leads to the viewer any more.
     ::InterlockedExchange(&m_progress.m_bCancel, 1);
@@ -210,7 +212,7 @@ bool LaunchSequence::ProposeExtractionFolder()
         return false;
     }
     m_temporaryFolder = *spelling;
-    m_extractionFolder = fw::JoinPath(m_temporaryFolder, kExtractionFolderName);
+    m_proposedFolder = fw::JoinPath(m_temporaryFolder, kExtractionFolderName);
     return true;
 }
 
@@ -223,12 +225,12 @@ bool LaunchSequence::ConfirmExtractionFolder()
     WatchSessionEnd();
     LoadCommonControls();
     CString chosen;
-    if (!AskForExtractionFolder(m_extractionFolder, required, chosen))
+    if (!AskForExtractionFolder(m_proposedFolder, required, chosen))
         return false;
     // Remembered before anything is extracted there, so that a later run finds what a crash left.
     RememberChosenFolder(chosen);
     // The chosen folder may hold files of the user's: the extraction gets a folder of its own in it.
-    m_extractionFolder = fw::JoinPath(chosen, kChosenExtractionFolderName);
+    m_proposedFolder = fw::JoinPath(chosen, kChosenExtractionFolderName);
     return true;
 }
 
@@ -242,23 +244,16 @@ bool LaunchSequence::PrepareExtractionFolder()
         ReportFailure(IDS_EXTRACTION_FAILED, Win32Failure(LaunchStep::MakeAccessList, access.Error()));
         return false;
     }
-    // A folder that was there before could hold files the deletion afterwards must not touch: the run
-    // extracts only into a folder it made itself.
     DWORD error = ERROR_SUCCESS;
-    const std::optional<CString> made = CreateFreshFolder(m_extractionFolder, access.Attributes(), error);
-    if (!made) {
+    m_runFolder = RunFolder::Make(m_proposedFolder, access.Attributes(), error);
+    if (!m_runFolder) {
         ReportFailure(IDS_EXTRACTION_FAILED, Win32Failure(LaunchStep::MakeExtractionFolder, error));
         return false;
     }
-    m_extractionFolder = *made;
-    // Without its marker the folder is still this run's; only a later run could not reclaim it.
-    m_marker.Create(m_extractionFolder);
-    m_destination = m_extractionFolder;
-    fw::AppendSeparator(m_destination);
     // The whole directory is checked before anything is written; meanwhile this thread makes the progress
     // dialog and runs the checks, and the extraction follows the walk without waiting for them.
     m_extraction.emplace(
-        m_packagePath, m_destination, m_useWin32Viewer, &m_progress.m_bCancel, kPackagePassword);
+        m_packagePath, m_runFolder->Destination(), m_useWin32Viewer, &m_progress.m_bCancel, kPackagePassword);
     return true;
 }
 
@@ -279,7 +274,7 @@ bool LaunchSequence::ExtractAndLaunch()
     // The viewer never runs on a partial or damaged tree, and the folder is never deleted under a worker
     // that may still write into it: the process's end stops the worker, and the next run reclaims it.
     if (extraction == ExtractionEnd::WorkerMayRun) {
-        m_folderMayBeInUse = true;
+        m_runFolder->LeaveToNextRun();
         ReportFailure(IDS_EXTRACTION_FAILED, failure);
         return false;
     }
@@ -294,7 +289,7 @@ bool LaunchSequence::ExtractAndLaunch()
     m_progress.ShowWindow(SW_HIDE);
     ExtractionFailure viewerFailure;
     const ViewerEnd viewer
-        = RunViewer(m_extractionFolder, m_useWin32Viewer, viewerFailure, { &m_viewer, &m_cleaningUp });
+        = RunViewer(m_runFolder->Path(), m_useWin32Viewer, viewerFailure, { &m_viewer, &m_cleaningUp });
     // The session's end ended the viewer and did the rest.
     if (m_sessionEnd->Ended())
         return true;
@@ -309,7 +304,7 @@ bool LaunchSequence::ExtractAndLaunch()
         break;
     }
     // A viewer whose end was not seen may still use its files: the next run reclaims them.
-    m_folderMayBeInUse = true;
+    m_runFolder->LeaveToNextRun();
     WriteFailureLog(viewerFailure);
     return false;
 }
@@ -320,6 +315,6 @@ bool LaunchSequence::StopExtraction()
     ::InterlockedExchange(&m_progress.m_bCancel, 1);
     if (m_extraction->WaitForEnd(INFINITE))
         return true;
-    m_folderMayBeInUse = true;
+    m_runFolder->LeaveToNextRun();
     return false;
 }

@@ -8,7 +8,7 @@
 #include "app/failure_log.h"
 #include "app/run_activity.h"
 #include "app/run_clean_up.h"
-#include "app/run_marker.h"
+#include "app/run_folder.h"
 #include "app/session_end_watch.h"
 #include "app/viewer_family.h"
 #include "envcheck/opengl_probe.h"
@@ -66,16 +66,15 @@ private:
     fw::UniqueKernelHandle m_cleaningUp;
     // Deletes what ended runs left, beside this run.
     fw::Worker m_reclaim;
-    // Held on the extraction folder until the clean-up.
-    RunMarker m_marker;
+    // From its making until the run ends: the extraction, the viewer and the clean-up borrow it.
+    std::optional<RunFolder> m_runFolder;
     CString m_packagePath;
     std::uint64_t m_packageSize = 0;
     // True: the 32-bit viewer (from the "Win32" sub-folder) with the 32-bit data limits.
     bool m_useWin32Viewer = true;
     CString m_temporaryFolder;
-    CString m_extractionFolder;
-    // The extraction folder with a trailing backslash: the root every entry is written under.
-    CString m_destination;
+    // Where the run's folder is to be made.
+    CString m_proposedFolder;
     // Runs beside the preparation from when the package is found; its answer serves the check.
     std::optional<OpenGLProbe> m_openGLProbe;
     // Lives until the run ends, after the extraction folder is deleted; its cancel flag stops the extraction.
@@ -84,8 +83,6 @@ private:
     std::optional<BackgroundExtraction> m_extraction;
     // The viewer, while it works in the folder.
     ActivitySlot<ViewerFamily> m_viewer;
-    // Set when a worker or the viewer may still use the folder: the session's end leaves it alone too.
-    bool m_folderMayBeInUse = false;
     // The folder's deletion, from its start to the run's end.
     std::optional<RunFolderCleanUp> m_cleanUp;
     bool m_cleanUpReported = false;

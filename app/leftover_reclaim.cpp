@@ -3,6 +3,7 @@
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
 #include "app/launch_paths.h"
+#include "app/run_folder.h"
 #include "app/run_marker.h"
 #include "framework/cstring.h"
 #include "framework/long_path.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,10 +35,7 @@ struct ReclaimWork {
 bool IsExtractionFolderName(const std::wstring& name, const char* base)
 {
     const std::wstring head = fw::WideFromAnsi(base);
-    if (name.size() < head.size()
-        || ::CompareStringOrdinal(
-               name.c_str(), static_cast<int>(head.size()), head.c_str(), static_cast<int>(head.size()), TRUE)
-            != CSTR_EQUAL)
+    if (name.size() < head.size() || !IsSameName(std::wstring_view(name).substr(0, head.size()), head))
         return false;
     const std::wstring tail = name.substr(head.size());
     return tail.empty()
@@ -63,16 +62,14 @@ bool ReclaimIn(
     }) != ERROR_SUCCESS;
     for (const std::wstring& name : candidates) {
         DWORD error = 0;
-        std::optional<ProvenFolder> folder = ProvenFolder::In(parent, name, FolderUse::Look, error);
+        std::optional<RunFolder> folder = RunFolder::Adopt(parent, name, fw::JoinPath(path, name), error);
         if (!folder) {
             runFolderStays |= !IsNoRunFolder(error);
             continue;
         }
-        if (!CarriesRunMarker(*folder))
+        if (!CarriesRunMarker(folder->Held()))
             continue;
-        const bool ended = IsEndedRunFolder(*folder);
-        folder->Close();
-        if (!ended || !DeleteRunFolder(deletion, parent, name, fw::JoinPath(path, name)))
+        if (!IsEndedRunFolder(folder->Held()) || !folder->Delete(deletion))
             runFolderStays = true;
     }
     return runFolderStays;

@@ -2,6 +2,7 @@
 
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -48,40 +49,96 @@ bool HasOtherNames(HANDLE handle)
         || (!standard.Directory && standard.NumberOfLinks > 1);
 }
 
-bool IsSamePlace(const std::wstring& one, const std::wstring& other)
+bool IsSameName(std::wstring_view one, std::wstring_view other)
 {
     return ::CompareStringOrdinal(
-               one.c_str(), static_cast<int>(one.size()), other.c_str(), static_cast<int>(other.size()), TRUE)
+               one.data(), static_cast<int>(one.size()), other.data(), static_cast<int>(other.size()), TRUE)
         == CSTR_EQUAL;
 }
 
-bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, const std::wstring& name)
+namespace {
+
+// A name without the dots and spaces it ends in, unless it is nothing but those.
+std::wstring_view WithoutTrailingDotsAndSpaces(std::wstring_view name)
 {
-    std::wstring expected = folderPlace;
-    // A volume's root is named "\\", every other folder without a trailing one.
-    if (expected.empty() || expected.back() != L'\\')
-        expected += L'\\';
-    return IsSamePlace(place, expected + name);
+    const std::size_t kept = name.find_last_not_of(L". ");
+    return kept == std::wstring_view::npos ? name : name.substr(0, kept + 1);
 }
 
-fw::UniqueFileHandle OpenInFolder(
-    HANDLE parent, const std::wstring& name, ACCESS_MASK access, ULONG share, DWORD& error)
+// The place of the entry named name directly in the folder at folderPlace.
+std::wstring PlaceIn(const std::wstring& folderPlace, std::wstring_view name)
+{
+    std::wstring place = folderPlace;
+    // A volume's root is named "\\", every other folder without a trailing one.
+    if (place.empty() || place.back() != L'\\')
+        place += L'\\';
+    return place.append(name);
+}
+
+} // namespace
+
+bool IsSamePlace(const std::wstring& one, const std::wstring& other)
+{
+    if (IsSameName(one, other))
+        return true;
+    // Wine names what was opened by a name that ends in dots or spaces (which only an extended-length path
+    // makes) with some or all of them left out, at any depth of its place. Windows itself takes such names
+    // for the same; the entry opened is the one of that name all the same.
+    const std::wstring_view a(one);
+    const std::wstring_view b(other);
+    for (std::size_t atA = 0, atB = 0;;) {
+        const std::size_t endA = std::min(a.find(L'\\', atA), a.size());
+        const std::size_t endB = std::min(b.find(L'\\', atB), b.size());
+        if (!IsSameName(WithoutTrailingDotsAndSpaces(a.substr(atA, endA - atA)),
+                WithoutTrailingDotsAndSpaces(b.substr(atB, endB - atB))))
+            return false;
+        if (endA == a.size() || endB == b.size())
+            return endA == a.size() && endB == b.size();
+        atA = endA + 1;
+        atB = endB + 1;
+    }
+}
+
+bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, std::wstring_view name)
+{
+    return IsSamePlace(place, PlaceIn(folderPlace, name));
+}
+
+namespace {
+
+fw::UniqueFileHandle CreateRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share,
+    DWORD attributes, ULONG disposition, ULONG options, DWORD& error)
 {
     UNICODE_STRING relative;
-    relative.Buffer = const_cast<wchar_t*>(name.c_str());
+    relative.Buffer = const_cast<wchar_t*>(name.data());
     relative.Length = relative.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
     OBJECT_ATTRIBUTES object;
     InitializeObjectAttributes(&object, &relative, OBJ_CASE_INSENSITIVE, parent, nullptr);
     IO_STATUS_BLOCK status {};
     HANDLE opened = nullptr;
-    const NTSTATUS result
-        = ::NtCreateFile(&opened, access | SYNCHRONIZE, &object, &status, nullptr, 0, share, FILE_OPEN,
-            FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    const NTSTATUS result = ::NtCreateFile(&opened, access | SYNCHRONIZE, &object, &status, nullptr,
+        attributes, share, disposition, options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
     if (!NT_SUCCESS(result)) {
         error = ::RtlNtStatusToDosError(result);
         return {};
     }
     return fw::UniqueFileHandle(opened);
+}
+
+} // namespace
+
+fw::UniqueFileHandle OpenInFolder(
+    HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD& error)
+{
+    return CreateRelative(parent, name, access, share, 0, FILE_OPEN,
+        FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT, error);
+}
+
+fw::UniqueFileHandle CreateFileInFolder(
+    HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD attributes, DWORD& error)
+{
+    return CreateRelative(
+        parent, name, access, share, attributes, FILE_CREATE, FILE_NON_DIRECTORY_FILE, error);
 }
 
 // "\\?\C:\Temp\tempPath" as "\\?\C:\Temp" and "tempPath"; nothing for a drive's root.
@@ -120,11 +177,23 @@ std::optional<ProvenFolder> ProvenFolder::AtPath(const std::wstring& path, DWORD
 std::optional<ProvenFolder> ProvenFolder::In(
     const ProvenFolder& parent, const std::wstring& name, FolderUse use, DWORD& error, PlaceQuery query)
 {
-    fw::UniqueFileHandle handle = OpenInFolder(parent.Handle(), name, FolderAccess(use), kShareAll, error);
+    return Opened(parent.Handle(), name, parent, name, use, error, query);
+}
+
+std::optional<ProvenFolder> ProvenFolder::Again(const ProvenFolder& parent, const std::wstring& name,
+    const ProvenFolder& folder, FolderUse use, DWORD& error, PlaceQuery query)
+{
+    return Opened(folder.Handle(), {}, parent, name, use, error, query);
+}
+
+std::optional<ProvenFolder> ProvenFolder::Opened(HANDLE from, std::wstring_view opened,
+    const ProvenFolder& parent, const std::wstring& name, FolderUse use, DWORD& error, PlaceQuery query)
+{
+    fw::UniqueFileHandle handle = OpenInFolder(from, opened, FolderAccess(use), kShareAll, error);
     // A program whose current folder it is shares no deletion: what the folder holds can go all the same,
     // and the folder stays.
     if (!handle && error == ERROR_SHARING_VIOLATION && use == FolderUse::Delete)
-        handle = OpenInFolder(parent.Handle(), name, kLookAccess, kShareAll, error);
+        handle = OpenInFolder(from, opened, kLookAccess, kShareAll, error);
     if (!handle)
         return std::nullopt;
     DWORD attributes = 0;
@@ -141,7 +210,8 @@ std::optional<ProvenFolder> ProvenFolder::In(
         error = ERROR_DIRECTORY;
         return std::nullopt;
     }
-    return ProvenFolder(std::move(handle), std::move(place));
+    // Its entries lie in it under the name it was opened by, whatever the system names the folder itself.
+    return ProvenFolder(std::move(handle), PlaceIn(parent.Place(), name));
 }
 
 std::optional<ProvenFolder> ProvenFolder::LookAt(const std::wstring& path, DWORD& error)
@@ -185,7 +255,7 @@ bool DeleteByHandle(HANDLE handle)
     disposition.DeleteFile = TRUE;
     if (::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)))
         return true;
-    const DWORD error = ::GetLastError();
+    DWORD error = ::GetLastError();
     DWORD attributes = 0;
     FILE_BASIC_INFO basic {};
     if (error != ERROR_ACCESS_DENIED || !QueryAttributes(handle, attributes)
@@ -200,6 +270,12 @@ bool DeleteByHandle(HANDLE handle)
         ::SetLastError(error);
         return false;
     }
-    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition))
-        != FALSE;
+    if (::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)))
+        return true;
+    error = ::GetLastError();
+    // What stays keeps the attribute it had.
+    basic.FileAttributes = attributes;
+    ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof(basic));
+    ::SetLastError(error);
+    return false;
 }

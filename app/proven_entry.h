@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The system's answer for an open that stopped at a link (ERROR_STOPPED_ON_SYMLINK, which MinGW's headers
 // lack): given to what fails the proof.
@@ -34,15 +35,25 @@ inline bool IsPlainFolder(DWORD attributes)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+// True when the two names (or places) name the same entry as the file system compares names: ordinally,
+// ignoring case.
+bool IsSameName(std::wstring_view one, std::wstring_view other);
+
+// True when one, a place the system gave, is the place other of an entry proven before.
 bool IsSamePlace(const std::wstring& one, const std::wstring& other);
 
 // True when place is that of the entry named name directly in the folder at folderPlace.
-bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, const std::wstring& name);
+bool LiesDirectlyIn(const std::wstring& place, const std::wstring& folderPlace, std::wstring_view name);
 
 // Opens name in the folder behind parent, relative to that handle (no path is resolved twice) and
 // without following a link; nothing, with the system's error, when that fails.
 fw::UniqueFileHandle OpenInFolder(
-    HANDLE parent, const std::wstring& name, ACCESS_MASK access, ULONG share, DWORD& error);
+    HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD& error);
+
+// Makes a file named name in the folder behind parent, relative to that handle; nothing, with the
+// system's error, when something of that name is there already or the file cannot be made.
+fw::UniqueFileHandle CreateFileInFolder(
+    HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share, DWORD attributes, DWORD& error);
 
 // "\\?\C:\Temp\tempPath" as "\\?\C:\Temp" and "tempPath"; false for a drive's root.
 bool SplitLastName(const std::wstring& path, std::wstring& parent, std::wstring& name);
@@ -66,6 +77,10 @@ public:
     // the system's).
     static std::optional<ProvenFolder> In(const ProvenFolder& parent, const std::wstring& name, FolderUse use,
         DWORD& error, PlaceQuery query = QuerySystemPlace);
+    // folder (named name in parent) opened again for use through its own handle, not looked up by name, and
+    // proven as In proves it: still a plain folder directly in parent.
+    static std::optional<ProvenFolder> Again(const ProvenFolder& parent, const std::wstring& name,
+        const ProvenFolder& folder, FolderUse use, DWORD& error, PlaceQuery query = QuerySystemPlace);
     // The plain folder at path, held to look into: a drive's root, or a folder proven to lie directly in
     // its parent, which is opened by its path.
     static std::optional<ProvenFolder> LookAt(const std::wstring& path, DWORD& error);
@@ -76,6 +91,11 @@ public:
     void Close() { m_handle.Reset(); }
 
 private:
+    // The entry named opened relative to from (empty: from itself), proven to be the plain folder named
+    // name in parent.
+    static std::optional<ProvenFolder> Opened(HANDLE from, std::wstring_view opened,
+        const ProvenFolder& parent, const std::wstring& name, FolderUse use, DWORD& error, PlaceQuery query);
+
     ProvenFolder(fw::UniqueFileHandle handle, std::wstring place)
         : m_handle(std::move(handle))
         , m_place(std::move(place))
@@ -93,5 +113,6 @@ private:
 // Marks the entry behind the handle for deletion; it goes when the last handle on it closes. A read-only
 // attribute, which refuses the deletion, is cleared first through the handle (opened with
 // FILE_WRITE_ATTRIBUTES): inside the run's folder it protects nothing of anyone's, unless the file has
-// another name elsewhere, which would lose it too. False with the system's error.
+// another name elsewhere, which would lose it too; when the deletion fails all the same, it is set back.
+// False with the system's error.
 [[nodiscard]] bool DeleteByHandle(HANDLE handle);

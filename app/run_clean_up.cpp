@@ -1,15 +1,12 @@
 #include "app/run_clean_up.h"
 
 #include "app/launch_steps.h"
-#include "archive/package_extraction.h"
 
 #include <utility>
 
-RunFolderCleanUp::RunFolderCleanUp(const CString& folder, RunMarker& marker)
+RunFolderCleanUp::RunFolderCleanUp(RunFolder& folder, int threads)
     : m_folder(folder)
-    , m_marker(marker)
-    // The files go on as many threads as the extraction wrote them with.
-    , m_deletion(ExtractionThreadCount())
+    , m_deletion(threads)
     , m_worker(ThreadProc, this, L"OFViewOpen clean-up")
 {
 }
@@ -18,7 +15,7 @@ DWORD WINAPI RunFolderCleanUp::ThreadProc(LPVOID parameter)
 {
     auto& cleanUp = *static_cast<RunFolderCleanUp*>(parameter);
     try {
-        cleanUp.m_deleted = DeleteRunFolder(cleanUp.m_deletion, cleanUp.m_folder, &cleanUp.m_marker);
+        cleanUp.m_deleted = cleanUp.m_folder.Delete(cleanUp.m_deletion);
     } catch (...) {
         // What stays is reclaimed by the next run.
     }
@@ -34,7 +31,7 @@ bool RunFolderCleanUp::Wait(ExtractionFailure& failure)
         ThreadProc(this);
     if (m_deleted)
         return true;
-    failure.entry = m_deletion.FirstKept();
+    failure.path = m_deletion.FirstKept();
     return Fail(failure, LaunchStep::DeleteExtractionFolder, ErrorSource::Win32,
         static_cast<long>(m_deletion.FirstKeptError()));
 }

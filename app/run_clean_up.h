@@ -2,17 +2,15 @@
 // The end of a run: its extraction folder deleted, marker last, while the launcher's windows keep
 // answering.
 #include "app/folder_tree.h"
-#include "app/run_marker.h"
+#include "app/run_folder.h"
 #include "failure/extraction_failure.h"
-#include "framework/cstring.h"
 #include "framework/worker.h"
 
-// The deletion of folder, the run's extraction folder, on a thread of its own (or on this one when none
-// can be started), with the marker last; the run's hold on it is let go once the rest has been tried.
+// The deletion of the run's folder on a thread of its own (or on this one when none can be started).
 class RunFolderCleanUp {
 public:
-    // Starts the deletion.
-    RunFolderCleanUp(const CString& folder, RunMarker& marker);
+    // Starts the deletion; threads: how many threads share out the folder's files.
+    RunFolderCleanUp(RunFolder& folder, int threads);
     RunFolderCleanUp(const RunFolderCleanUp&) = delete;
     RunFolderCleanUp& operator=(const RunFolderCleanUp&) = delete;
 
@@ -24,8 +22,7 @@ public:
 private:
     static DWORD WINAPI ThreadProc(LPVOID parameter);
 
-    const CString m_folder;
-    RunMarker& m_marker;
+    RunFolder& m_folder;
     FolderDeletion m_deletion;
     bool m_deleted = false;
     bool m_ranHere = false;

@@ -87,9 +87,10 @@ std::vector<DWORD> ViewerFamily::ProcessIds() const
     return {};
 }
 
-fw::WaitEnd ViewerFamily::Wait(DWORD timeoutMs) const
+fw::WaitEnd ViewerFamily::Wait(DWORD timeoutMs, DWORD* error) const
 {
-    return fw::WaitDispatchingMessages(StartedRuns() || !m_job ? m_process.Get() : m_job.Get(), timeoutMs);
+    return fw::WaitDispatchingMessages(
+        StartedRuns() || !m_job ? m_process.Get() : m_job.Get(), timeoutMs, {}, error);
 }
 
 bool ViewerFamily::EndAll(UINT exitCode) const

@@ -38,7 +38,8 @@ public:
     [[nodiscard]] std::vector<DWORD> ProcessIds() const;
     // Waits at most `timeoutMs` for a change worth a look, answering this thread's messages: the started
     // process's end while it runs, then the end of the job as a whole (it is signalled only when ended).
-    fw::WaitEnd Wait(DWORD timeoutMs) const;
+    // `error`, when given, receives the error of a failed wait, taken where it failed.
+    fw::WaitEnd Wait(DWORD timeoutMs, DWORD* error = nullptr) const;
     // Ends every process of the family; false when the system refused.
     bool EndAll(UINT exitCode) const;
 

@@ -91,10 +91,8 @@ bool WaitForViewerFamily(const ViewerFamily& family, fw::UniqueKernelHandle* cle
         // the viewer may run for hours, and a program that sends a message to every window (a settings
         // change, an installer) must not hang on the launcher's hidden ones meanwhile.
         const DWORD pauseMs = !inFront ? kPassIntervalMs : family.StartedRuns() ? INFINITE : kFamilyPollMs;
-        if (family.Wait(pauseMs) == fw::WaitEnd::Failed) {
-            error = ::GetLastError();
+        if (family.Wait(pauseMs, &error) == fw::WaitEnd::Failed)
             return false;
-        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <iosfwd>
+#include <string>
 
 // A step that can fail, in the words the failure log gives it; two steps are the same when their words are.
 class FailureStep {
@@ -45,6 +46,9 @@ struct ExtractionFailure {
     CString entry {};
     // The earlier entry whose name names the same file or folder as `entry`'s; empty when none does.
     CString clashesWith {};
+    // The file or folder at fault as the file system names it (UTF-16), which no code page may spell; the
+    // log gives it in place of `entry`. Empty when the step names none.
+    std::wstring path {};
 };
 
 // A step the system refused, with the reason the call gave.

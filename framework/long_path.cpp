@@ -38,14 +38,13 @@ std::wstring ExtendedLengthPath(const char* path)
     return kExtendedPrefix + full;
 }
 
-CString ReportedPath(const std::wstring& path)
+std::wstring ReportedPath(const std::wstring& path)
 {
-    std::wstring shown = path;
-    if (StartsWith(shown, kExtendedUncPrefix))
-        shown = L"\\\\" + shown.substr(std::wstring(kExtendedUncPrefix).size());
-    else if (StartsWith(shown, kExtendedPrefix))
-        shown = shown.substr(std::wstring(kExtendedPrefix).size());
-    return ToAnsi(shown).text;
+    if (StartsWith(path, kExtendedUncPrefix))
+        return L"\\\\" + path.substr(std::wstring(kExtendedUncPrefix).size());
+    if (StartsWith(path, kExtendedPrefix))
+        return path.substr(std::wstring(kExtendedPrefix).size());
+    return path;
 }
 
 } // namespace fw

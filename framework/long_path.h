@@ -11,8 +11,7 @@ namespace fw {
 // "\\?\UNC\server\share\..."), without a trailing separator; empty when there is none.
 std::wstring ExtendedLengthPath(const char* path);
 
-// path in the ANSI code page without the extended-length prefix, for reports: characters the code page
-// lacks become '?'.
-CString ReportedPath(const std::wstring& path);
+// path without the extended-length prefix, for reports.
+std::wstring ReportedPath(const std::wstring& path);
 
 } // namespace fw

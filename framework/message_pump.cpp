@@ -17,9 +17,13 @@ int DispatchQueuedMessages(int limit, bool translate)
     return taken;
 }
 
-WaitEnd WaitForObjectOrMessage(HANDLE object, DWORD timeoutMs)
+WaitEnd WaitForObjectOrMessage(HANDLE object, DWORD timeoutMs, DWORD* error)
 {
-    switch (::MsgWaitForMultipleObjectsEx(1, &object, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE)) {
+    const DWORD result
+        = ::MsgWaitForMultipleObjectsEx(1, &object, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (result == WAIT_FAILED && error)
+        *error = ::GetLastError();
+    switch (result) {
     case WAIT_OBJECT_0:
     case WAIT_ABANDONED_0:
         return WaitEnd::Object;
@@ -32,7 +36,7 @@ WaitEnd WaitForObjectOrMessage(HANDLE object, DWORD timeoutMs)
     }
 }
 
-WaitEnd WaitDispatchingMessages(HANDLE object, DWORD timeoutMs, const WaitTick& tick)
+WaitEnd WaitDispatchingMessages(HANDLE object, DWORD timeoutMs, const WaitTick& tick, DWORD* error)
 {
     const ULONGLONG start = ::GetTickCount64();
     for (;;) {
@@ -40,7 +44,7 @@ WaitEnd WaitDispatchingMessages(HANDLE object, DWORD timeoutMs, const WaitTick& 
         const DWORD left = timeoutMs == INFINITE ? INFINITE
             : waited >= timeoutMs                ? 0
                                                  : static_cast<DWORD>(timeoutMs - waited);
-        const WaitEnd end = WaitForObjectOrMessage(object, std::min(left, tick.intervalMs));
+        const WaitEnd end = WaitForObjectOrMessage(object, std::min(left, tick.intervalMs), error);
         // A ticking wait drains and ticks on its last wake too: what the tick shows is then final.
         if (end == WaitEnd::Message || tick.call)
             DispatchQueuedMessages(kAllQueuedMessages, false);

@@ -11,6 +11,8 @@
 
 #include "disk.h"
 #include "framework/long_path.h"
+#include "framework/mbcs.h"
+#include "framework/unique_handle.h"
 #include "tests/support/left_entries.h"
 #include "tests/support/unix_link.h"
 
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <set>
@@ -74,6 +77,63 @@ TEST(LeftEntries, WhatAnEndedRunLeftGoesWithTheNextRun)
     ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after its viewer";
     EXPECT_EQ(launcher.ExitCode(), 0u);
     EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+}
+
+// What another program may hold in the run's folder while the clean-up runs: a folder, with full sharing
+// (its removal is accepted, yet it stays), and a file named in Greek, without delete sharing (no code page
+// of an English run spells its name). Either stays with the run's marker, the log names it as the file
+// system does, and the next run deletes the folder once the hold is gone.
+struct HeldEntryCase {
+    const char* name;
+    // Below the run's folder.
+    const wchar_t* held;
+    DWORD access;
+    DWORD sharing;
+    DWORD flags;
+    const char* error;
+};
+
+const HeldEntryCase kHeldEntries[] = {
+    { "folder held with full sharing", L"DataF", FILE_LIST_DIRECTORY,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_FLAG_BACKUP_SEMANTICS, "Win32 145" },
+    { "file named in Greek, held without delete sharing", L"DataF\\\u03a9\u03bc\u03ad\u03b3\u03b1.txt",
+        GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL, "Win32 32" },
+};
+
+TEST(LeftEntries, WhatAnotherProgramHoldsAtTheCleanUpIsNamedAndGoesWithTheNextRun)
+{
+    for (const HeldEntryCase& c : kHeldEntries) {
+        SCOPED_TRACE(c.name);
+        PlantFailureLog();
+        const ViewerPackageBench bench(ViewerPackageOptions {});
+        const uidriver::Process launcher = bench.Start();
+        const HWND viewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+        ASSERT_NE(viewer, nullptr) << "the viewer did not start";
+        const std::wstring held = fw::ExtendedLengthPath(bench.ExtractionFolder().c_str()) + L"\\" + c.held;
+        if (!(c.flags & FILE_FLAG_BACKUP_SEMANTICS)) {
+            ASSERT_TRUE(MakeWideFile(held));
+        }
+        fw::UniqueFileHandle hold(
+            ::CreateFileW(held.c_str(), c.access, c.sharing, nullptr, OPEN_EXISTING, c.flags, nullptr));
+        ASSERT_TRUE(hold) << "error " << ::GetLastError();
+
+        EXPECT_TRUE(uidriver::Post(viewer, WM_CLOSE));
+        ASSERT_TRUE(launcher.Wait(kRunTimeout)) << "the launcher did not end after its viewer";
+        EXPECT_EQ(launcher.ExitCode(), 0u);
+        const std::vector<std::string> left = bench.TemporaryContents();
+        EXPECT_NE(std::find(left.begin(), left.end(), std::string("tempPath\\") + kRunMarkerName), left.end())
+            << "the marker went with the held entry still there; left:" << Listed(left);
+        ExpectLogged({ { "delete the extraction folder" },
+            bench.ExtractionFolder() + "\\" + fw::Utf8FromWide(c.held), c.error });
+
+        hold.Reset();
+        const uidriver::Process next = bench.Start();
+        const HWND nextViewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+        ASSERT_NE(nextViewer, nullptr) << "the next viewer did not start";
+        EXPECT_TRUE(uidriver::Post(nextViewer, WM_CLOSE));
+        ASSERT_TRUE(next.Wait(kRunTimeout)) << "the next launcher did not end after its viewer";
+        EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+    }
 }
 
 // The user's files a link may lead to: their bytes and attributes.

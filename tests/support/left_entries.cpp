@@ -41,6 +41,9 @@ bool PlantLeftEntries(const std::wstring& folder)
             FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)
         && MakeWideFile(MakeWideFolders(folder, kForeignName) + L"\\" + kForeignName + L".txt")
         && MakeWideFile(MakeWideFolders(folder, kLongFolders) + L"\\deep.txt")
-        && MakeWideFile(MakeWideFolders(folder, L"left\\" + kLongFolders) + L"\\" + kForeignName,
-            FILE_ATTRIBUTE_READONLY);
+        && MakeWideFile(
+            MakeWideFolders(folder, L"left\\" + kLongFolders) + L"\\" + kForeignName, FILE_ATTRIBUTE_READONLY)
+        && MakeWideFile(folder + L"\\left-dot.") && MakeWideFile(folder + L"\\left-space ")
+        && MakeWideFile(MakeWideFolders(folder, L"left-folder. ") + L"\\CON")
+        && MakeWideFile(MakeWideFolders(folder, L"AUX") + L"\\nul.txt");
 }

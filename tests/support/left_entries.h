@@ -18,6 +18,7 @@ extern const std::wstring kLongFolders;
 extern const std::wstring kForeignName;
 
 // Plants in folder, at once, each kind of entry a program may leave: read-only files (hidden and system
-// ones among them), a folder and a file of a name outside the code page, a file past 260 characters, and a
-// read-only one past 260 characters with such a name. False when one could not be made.
+// ones among them), a folder and a file of a name outside the code page, a file past 260 characters, a
+// read-only one past 260 characters with such a name, and names ending in a dot or a space and device
+// names, which only an extended-length path makes. False when one could not be made.
 bool PlantLeftEntries(const std::wstring& folder);

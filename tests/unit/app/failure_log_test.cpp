@@ -65,6 +65,13 @@ const LogCase kCases[] = {
         { ExtractionStep::ClashingName, ErrorSource::None, 0, "Data\\a.txt", "DATA\\A.TXT" },
         { "step: accept the entry's name beside the other entries'", "entry: Data\\a.txt",
             "same name as: DATA\\A.TXT" } },
+    // A file the clean-up left is named as the file system names it, whatever the run's code page.
+    { "file the clean-up left, named in Greek",
+        { LaunchStep::DeleteExtractionFolder, ErrorSource::Win32, ERROR_SHARING_VIOLATION, "", "",
+            L"C:\\Temp\\tempPath\\\u03a9\u03bc\u03ad\u03b3\u03b1.txt" },
+        { "step: delete the extraction folder",
+            "entry: C:\\Temp\\tempPath\\\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1.txt",
+            "error: Win32 32 *" } },
 };
 
 void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected)

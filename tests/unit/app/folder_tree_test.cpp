@@ -5,6 +5,7 @@
 #include "tests/support/unix_link.h"
 
 #include "framework/long_path.h"
+#include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,17 @@ const LeftEntryCase kLeftEntries[] = {
             return MakeWideFile(MakeWideFolders(tree, L"sub\\" + kLongFolders) + L"\\" + kForeignName,
                 FILE_ATTRIBUTE_READONLY);
         } },
+    { "names ending in a dot or a space",
+        [](const std::wstring& tree) {
+            return MakeWideFile(tree + L"\\dot.") && MakeWideFile(tree + L"\\sub\\space ")
+                && MakeWideFile(MakeWideFolders(tree, L"folder.") + L"\\inside. .")
+                && MakeWideFile(MakeWideFolders(tree, L"sub\\folder. \\in. ") + L"\\CON");
+        } },
+    { "device names",
+        [](const std::wstring& tree) {
+            return MakeWideFile(tree + L"\\CON") && MakeWideFile(tree + L"\\sub\\nul.txt")
+                && MakeWideFile(MakeWideFolders(tree, L"AUX") + L"\\COM1");
+        } },
 };
 
 TEST(DeleteFolderTree, WhateverAProgramLeftGoesWhateverItsAttributesNameOrLength)
@@ -133,7 +145,7 @@ TEST(DeleteFolderTree, WhateverAProgramLeftGoesWhateverItsAttributesNameOrLength
         FolderDeletion deletion;
         EXPECT_TRUE(deletion.Tree(tree));
         EXPECT_FALSE(Exists(tree));
-        EXPECT_TRUE(deletion.FirstKept().IsEmpty()) << deletion.FirstKept();
+        EXPECT_TRUE(deletion.FirstKept().empty()) << deletion.FirstKept();
     }
 }
 
@@ -147,6 +159,28 @@ TEST(DeleteFolderTree, ReadOnlyFoldersGoWhereThePlatformKeepsTheAttribute)
     ASSERT_TRUE(::SetFileAttributesA(tree, FILE_ATTRIBUTE_READONLY));
     if (!(::GetFileAttributesA(folder) & FILE_ATTRIBUTE_READONLY))
         GTEST_SKIP() << kNotInThisRun << "the platform keeps no read-only attribute on folders";
+    EXPECT_TRUE(DeleteFolderTree(tree));
+    EXPECT_FALSE(Exists(tree));
+}
+
+// A program that holds a folder open with full sharing lets its removal be accepted, yet the folder is
+// still there when the deletion's handle closes (under Wine, and with it the folders around it, after the
+// hold ended too): it stays, is named, and goes with a later deletion.
+TEST(DeleteFolderTree, AFolderHeldWithFullSharingStaysUntilALaterDeletion)
+{
+    ScratchFolder scratch;
+    const CString tree = MakeTree(scratch);
+    {
+        const fw::UniqueFileHandle hold(
+            ::CreateFileA(tree + "\\sub", FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        ASSERT_TRUE(hold);
+        FolderDeletion deletion;
+        EXPECT_FALSE(deletion.Tree(tree));
+        EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(tree + "\\sub"));
+        EXPECT_TRUE(Exists(tree));
+    }
     EXPECT_TRUE(DeleteFolderTree(tree));
     EXPECT_FALSE(Exists(tree));
 }
@@ -207,10 +241,10 @@ TEST(FolderDeletion, OnSeveralThreadsKeepsOnlyWhatStaysAndTheFoldersHoldingIt)
                     << path;
         EXPECT_EQ(Exists(tree), somethingStays);
         if (somethingStays) {
-            EXPECT_EQ(deletion.FirstKept(), held);
+            EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(held));
             EXPECT_EQ(deletion.FirstKeptError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         } else {
-            EXPECT_TRUE(deletion.FirstKept().IsEmpty());
+            EXPECT_TRUE(deletion.FirstKept().empty());
         }
     }
 }
@@ -228,7 +262,7 @@ TEST(DeleteFolderTree, EmptiesAFolderThatIsAProgramsCurrentFolder)
     const bool deleted = deletion.Tree(tree);
     ASSERT_TRUE(::SetCurrentDirectoryA(previous));
     EXPECT_FALSE(deleted);
-    EXPECT_EQ(deletion.FirstKept(), tree + "\\sub");
+    EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(tree + "\\sub"));
     EXPECT_TRUE(Exists(tree + "\\sub"));
     for (const char* gone : { "\\a.txt", "\\sub\\b.bin", "\\sub\\deeper", "\\empty" })
         EXPECT_FALSE(Exists(tree + gone)) << gone;
@@ -256,7 +290,7 @@ TEST(FolderDeletion, ATreeOfManyFoldersGoesInBatchesAndKeepsOnlyWhatHoldsTheHeld
 
     FolderDeletion deletion(2);
     EXPECT_FALSE(deletion.Tree(tree));
-    EXPECT_EQ(deletion.FirstKept(), held);
+    EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(held));
     EXPECT_TRUE(Exists(held));
     for (int outer = 0; outer < 30; ++outer)
         EXPECT_EQ(Exists(tree + "\\o" + std::to_string(outer).c_str()), outer == 3) << outer;
@@ -375,7 +409,7 @@ TEST(DeleteFolderTree, NeverChangesOrDeletesWhatALinkLeadsTo)
         FolderDeletion deletion(4);
         EXPECT_FALSE(deletion.Tree(tree));
         EXPECT_EQ(Snapshot(outside), before);
-        EXPECT_EQ(deletion.FirstKept(), link);
+        EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(link));
         EXPECT_EQ(deletion.FirstKeptError(), kErrorStoppedOnLink);
         // Only the link and the folders holding it stay.
         EXPECT_TRUE(Exists(tree + "\\sub"));
@@ -428,7 +462,7 @@ TEST(FolderDeletion, NeverEntersNorRemovesAFolderSwappedAfterItsListing)
         g_subQueries = 0;
         FolderDeletion deletion(1, QueryWithSwappedSub);
         EXPECT_FALSE(deletion.Tree(tree));
-        EXPECT_EQ(deletion.FirstKept(), tree + "\\sub");
+        EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(tree + "\\sub"));
         EXPECT_TRUE(Exists(tree + "\\sub"));
         for (const char* inside : { "\\sub\\b.bin", "\\sub\\deeper" })
             EXPECT_EQ(Exists(tree + inside), !c.contentsGo) << inside;
@@ -495,6 +529,31 @@ TEST(DeleteFolderTree, RemovesAJunctionItselfAndLeavesItsTargetWhole)
     EXPECT_FALSE(Exists(link));
     EXPECT_FALSE(Exists(tree));
     EXPECT_TRUE(Exists(kept)) << "the deletion went through the junction";
+}
+
+} // namespace
+
+namespace {
+
+// A file that keeps its read-only attribute when its deletion fails, whatever failed: here a handle without
+// the right to delete, which refuses the deletion after the attribute was cleared too.
+TEST(DeleteByHandle, SetsBackAReadOnlyAttributeWhenTheDeletionFailsAllTheSame)
+{
+    ScratchFolder scratch;
+    const CString file = scratch.AddFile("read-only.txt", "kept");
+    ASSERT_TRUE(::SetFileAttributesA(file, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    {
+        const fw::UniqueFileHandle handle(::CreateFileA(file, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(handle);
+        EXPECT_FALSE(DeleteByHandle(handle.Get()));
+        EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    EXPECT_TRUE(Exists(file));
+    // Wine adds the archive attribute to what it keeps.
+    EXPECT_EQ(::GetFileAttributesA(file) & ~FILE_ATTRIBUTE_ARCHIVE,
+        static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    ::SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 // (and so the folder's claim to be reclaimed) until the hold is gone.
 #include "app/folder_tree.h"
 #include "app/launch_names.h"
+#include "app/proven_entry.h"
+#include "app/run_folder.h"
 #include "app/run_marker.h"
 #include "tests/support/scratch_folder.h"
 
+#include "framework/long_path.h"
+#include "framework/mbcs.h"
 #include "framework/unique_handle.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,23 +27,42 @@ namespace {
 
 bool Exists(const CString& path) { return ::PathFileExistsA(path) != FALSE; }
 
-struct RunFolder {
-    CString folder;
-    CString held;
-};
+constexpr char kHeldProfile[] = "\\DataF\\profile.ini";
 
-RunFolder MakeRunFolder(ScratchFolder& scratch, RunMarker& marker)
+// A run's folder as the run makes it, with a little of what it extracts.
+std::optional<RunFolder> MakeRunFolder(ScratchFolder& scratch)
 {
-    const CString folder = scratch.AddFolder("tempPath");
-    EXPECT_TRUE(marker.Create(folder));
-    scratch.AddFile("tempPath\\ORBIS-FIELDView.exe", "viewer");
-    scratch.AddFolder("tempPath\\DataF");
-    return { folder, scratch.AddFile("tempPath\\DataF\\profile.ini", "profile") };
+    DWORD error = 0;
+    std::optional<RunFolder> run = RunFolder::Make(scratch["tempPath"], nullptr, error);
+    EXPECT_TRUE(run) << "error " << error;
+    if (run) {
+        scratch.AddFile("tempPath\\ORBIS-FIELDView.exe", "viewer");
+        scratch.AddFolder("tempPath\\DataF");
+        scratch.AddFile("tempPath\\DataF\\profile.ini", "profile");
+    }
+    return run;
+}
+
+bool IsEnded(const CString& folder)
+{
+    DWORD error = 0;
+    const std::optional<ProvenFolder> proven = ProvenFolder::LookAt(fw::ExtendedLengthPath(folder), error);
+    return proven && IsEndedRunFolder(*proven);
+}
+
+// Deletes the folder an ended run left at scratch's "tempPath", as the next run finds it.
+bool DeleteEndedRunFolder(ScratchFolder& scratch, FolderDeletion& deletion)
+{
+    const std::wstring parentPath = fw::ExtendedLengthPath(scratch.Path());
+    DWORD error = 0;
+    const std::optional<ProvenFolder> parent = ProvenFolder::AtPath(parentPath, error);
+    std::optional<RunFolder> ended
+        = parent ? RunFolder::Adopt(*parent, L"tempPath", parentPath + L"\\tempPath", error) : std::nullopt;
+    return ended && ended->Delete(deletion);
 }
 
 struct RunFolderDeletion {
-    const CString& folder;
-    RunMarker& marker;
+    RunFolder& folder;
     bool deleted = false;
 };
 
@@ -46,7 +70,7 @@ DWORD WINAPI DeleteOnAThread(LPVOID parameter)
 {
     auto& work = *static_cast<RunFolderDeletion*>(parameter);
     FolderDeletion deletion;
-    work.deleted = DeleteRunFolder(deletion, work.folder, &work.marker);
+    work.deleted = work.folder.Delete(deletion);
     return 0;
 }
 
@@ -95,26 +119,27 @@ std::vector<std::wstring> WatchRemovals(HANDLE folder, const wchar_t* last, cons
 
 // Another program watching the folder sees the marker go after every other file: until then a later run
 // still knows the folder for an ended run's.
-TEST(DeleteRunFolder, DeletesTheRunsOwnMarkerLast)
+TEST(RunFolder, DeletesTheRunsOwnMarkerLast)
 {
     ScratchFolder scratch;
-    RunMarker marker;
-    const RunFolder run = MakeRunFolder(scratch, marker);
+    std::optional<RunFolder> run = MakeRunFolder(scratch);
+    ASSERT_TRUE(run);
+    const CString folder = run->Path();
     fw::UniqueFileHandle watched(
-        ::CreateFileA(run.folder, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        ::CreateFileA(folder, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
     ASSERT_TRUE(watched);
-    RunFolderDeletion work { run.folder, marker };
+    RunFolderDeletion work { *run };
     fw::UniqueKernelHandle deleter;
     const std::wstring markerName(std::begin(kRunMarkerName), std::end(kRunMarkerName) - 1);
     const std::vector<std::wstring> removed = WatchRemovals(watched.Get(), markerName.c_str(),
         [&] { deleter.Reset(::CreateThread(nullptr, 0, DeleteOnAThread, &work, 0, nullptr)); });
     ASSERT_TRUE(deleter);
     ::WaitForSingleObject(deleter.Get(), INFINITE);
-    EXPECT_TRUE(work.deleted);
-    // The watcher's handle keeps the removed folder's name until it is closed.
+    // The watcher's handle keeps the removed folder's name until it is closed: the deletion says it stayed.
+    EXPECT_FALSE(work.deleted);
     watched.Reset();
-    EXPECT_FALSE(Exists(run.folder));
+    EXPECT_FALSE(Exists(folder));
     ASSERT_FALSE(removed.empty()) << "the watcher saw nothing";
     EXPECT_EQ(removed.back(), markerName) << "the marker went before the last of the others";
     for (const wchar_t* other : { L"ORBIS-FIELDView.exe", L"DataF\\profile.ini" })
@@ -127,36 +152,109 @@ TEST(DeleteRunFolder, DeletesTheRunsOwnMarkerLast)
 TEST(RunMarker, WhileHeldMarksALiveRunsFolderThatNoOneMayTake)
 {
     ScratchFolder scratch;
-    RunMarker marker;
-    const RunFolder run = MakeRunFolder(scratch, marker);
-    EXPECT_FALSE(IsEndedRunFolder(run.folder)) << "a live run's folder was taken for an ended one's";
-    EXPECT_FALSE(::DeleteFileA(run.folder + "\\" + kRunMarkerName)) << "the held marker could be deleted";
-    EXPECT_TRUE(Exists(run.folder + "\\" + kRunMarkerName));
-    marker.Release();
-    EXPECT_TRUE(IsEndedRunFolder(run.folder));
+    std::optional<RunFolder> run = MakeRunFolder(scratch);
+    ASSERT_TRUE(run);
+    const CString folder = run->Path();
+    EXPECT_FALSE(IsEnded(folder)) << "a live run's folder was taken for an ended one's";
+    EXPECT_FALSE(::DeleteFileA(folder + "\\" + kRunMarkerName)) << "the held marker could be deleted";
+    EXPECT_TRUE(Exists(folder + "\\" + kRunMarkerName));
+    run.reset();
+    EXPECT_TRUE(IsEnded(folder));
 }
 
-TEST(DeleteRunFolder, KeepsTheMarkerWhileAHeldFileStaysAndGoesOnceLetGo)
+// What another program may hold in the run's folder when it is deleted: a file, without delete sharing, and
+// a folder, with full sharing, whose removal the system accepts though the folder stays.
+struct HoldCase {
+    const char* name;
+    const char* held;
+    DWORD access;
+    DWORD sharing;
+    DWORD flags;
+    DWORD error;
+};
+
+const HoldCase kHolds[] = {
+    { "file held without delete sharing", kHeldProfile, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL,
+        ERROR_SHARING_VIOLATION },
+    { "folder held with full sharing", "\\DataF", FILE_LIST_DIRECTORY,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_FLAG_BACKUP_SEMANTICS,
+        ERROR_DIR_NOT_EMPTY },
+};
+
+TEST(RunFolder, KeepsTheMarkerWhileAHeldEntryStaysAndGoesOnceLetGo)
+{
+    for (const HoldCase& c : kHolds) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        std::optional<RunFolder> run = MakeRunFolder(scratch);
+        ASSERT_TRUE(run);
+        const CString folder = run->Path();
+        const CString held = folder + c.held;
+        {
+            const fw::UniqueFileHandle hold(
+                ::CreateFileA(held, c.access, c.sharing, nullptr, OPEN_EXISTING, c.flags, nullptr));
+            ASSERT_TRUE(hold);
+            FolderDeletion deletion;
+            EXPECT_FALSE(run->Delete(deletion));
+            EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(held));
+            EXPECT_EQ(deletion.FirstKeptError(), c.error);
+            EXPECT_FALSE(Exists(folder + "\\ORBIS-FIELDView.exe"));
+            EXPECT_TRUE(Exists(folder + "\\" + kRunMarkerName)) << "the marker went before the held entry";
+            EXPECT_TRUE(IsEnded(folder)) << "the run let its marker go: a later run must reclaim it";
+        }
+        FolderDeletion later;
+        EXPECT_TRUE(DeleteEndedRunFolder(scratch, later));
+        EXPECT_FALSE(Exists(folder));
+    }
+}
+
+// The deletion is one: asked again (the session's end after Close, say) it answers as before, and a
+// folder someone made since under the same name is not the run's.
+TEST(RunFolder, DeletesOnceAndNeverLooksItsFolderUpByNameAgain)
 {
     ScratchFolder scratch;
-    RunMarker marker;
-    const RunFolder run = MakeRunFolder(scratch, marker);
-    {
-        const fw::UniqueFileHandle hold(::CreateFileA(
-            run.held, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_TRUE(hold);
-        FolderDeletion deletion;
-        EXPECT_FALSE(DeleteRunFolder(deletion, run.folder, &marker));
-        EXPECT_EQ(deletion.FirstKept(), run.held);
-        EXPECT_EQ(deletion.FirstKeptError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-        EXPECT_TRUE(Exists(run.held));
-        EXPECT_FALSE(Exists(run.folder + "\\ORBIS-FIELDView.exe"));
-        EXPECT_TRUE(Exists(run.folder + "\\" + kRunMarkerName)) << "the marker went before the held file";
-        EXPECT_TRUE(IsEndedRunFolder(run.folder)) << "the run let its marker go: a later run must reclaim it";
-    }
-    FolderDeletion later;
-    EXPECT_TRUE(DeleteRunFolder(later, run.folder, nullptr));
-    EXPECT_FALSE(Exists(run.folder));
+    std::optional<RunFolder> run = MakeRunFolder(scratch);
+    ASSERT_TRUE(run);
+    const CString folder = run->Path();
+    EXPECT_EQ(run->Destination(), folder + "\\");
+    FolderDeletion deletion;
+    EXPECT_TRUE(run->Delete(deletion));
+    EXPECT_FALSE(Exists(folder));
+    const CString newcomer = scratch.AddFolder("tempPath");
+    scratch.AddFile("tempPath\\someone-else's.txt", "kept");
+    FolderDeletion again;
+    EXPECT_TRUE(run->Delete(again));
+    EXPECT_TRUE(Exists(newcomer + "\\someone-else's.txt"));
+}
+
+// While the run holds its folder, the viewer (or anyone) still opens it without sharing its deletion.
+TEST(RunFolder, HeldWhileTheRunGoesOnItLetsOthersOpenItWithoutSharingDeletion)
+{
+    ScratchFolder scratch;
+    std::optional<RunFolder> run = MakeRunFolder(scratch);
+    ASSERT_TRUE(run);
+    const fw::UniqueFileHandle other(::CreateFileA(run->Path(), FILE_LIST_DIRECTORY,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    EXPECT_TRUE(other) << "error " << ::GetLastError();
+}
+
+// A run whose worker or viewer may still use the folder leaves it, marked, to the next run.
+TEST(RunFolder, LeftToTheNextRunStaysWithItsMarker)
+{
+    ScratchFolder scratch;
+    std::optional<RunFolder> run = MakeRunFolder(scratch);
+    ASSERT_TRUE(run);
+    const CString folder = run->Path();
+    run->LeaveToNextRun();
+    FolderDeletion deletion;
+    EXPECT_FALSE(run->Delete(deletion));
+    EXPECT_TRUE(Exists(folder + kHeldProfile));
+    EXPECT_FALSE(IsEnded(folder)) << "the run still holds its marker";
+    run.reset();
+    EXPECT_TRUE(IsEnded(folder));
+    FolderDeletion next;
+    EXPECT_TRUE(DeleteEndedRunFolder(scratch, next));
+    EXPECT_FALSE(Exists(folder));
 }
 
 constexpr DWORD kScannerHoldMs = FolderDeletion::kPatienceMs / 10;
@@ -169,19 +267,20 @@ DWORD WINAPI ScanAMoment(LPVOID file)
 }
 
 // A scanner that reads a file for a moment only: the deletion outwaits it.
-TEST(DeleteRunFolder, OutwaitsAHoldShorterThanItsPatience)
+TEST(RunFolder, OutwaitsAHoldShorterThanItsPatience)
 {
     ScratchFolder scratch;
-    RunMarker marker;
-    const RunFolder run = MakeRunFolder(scratch, marker);
-    HANDLE hold = ::CreateFileA(
-        run.held, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::optional<RunFolder> run = MakeRunFolder(scratch);
+    ASSERT_TRUE(run);
+    const CString folder = run->Path();
+    HANDLE hold = ::CreateFileA(folder + kHeldProfile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
     const fw::UniqueKernelHandle scanner(::CreateThread(nullptr, 0, ScanAMoment, hold, 0, nullptr));
     ASSERT_TRUE(scanner);
     FolderDeletion deletion;
-    EXPECT_TRUE(DeleteRunFolder(deletion, run.folder, &marker));
-    EXPECT_FALSE(Exists(run.folder));
+    EXPECT_TRUE(run->Delete(deletion));
+    EXPECT_FALSE(Exists(folder));
     ::WaitForSingleObject(scanner.Get(), INFINITE);
 }
 
@@ -207,7 +306,7 @@ TEST(FolderDeletion, SharesOnePatienceBetweenItsTreesAndFiles)
     ASSERT_TRUE(scanner);
     EXPECT_FALSE(deletion.Tree(second)) << "the patience began anew for the second tree";
     EXPECT_TRUE(Exists(heldAMoment));
-    EXPECT_EQ(deletion.FirstKept(), heldForGood);
+    EXPECT_EQ(deletion.FirstKept(), fw::WideFromAnsi(heldForGood));
     ::WaitForSingleObject(scanner.Get(), INFINITE);
 }
 

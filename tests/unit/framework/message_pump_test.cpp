@@ -35,4 +35,13 @@ TEST(WaitDispatchingMessages, EndsAfterItsTimeOrWhenTheObjectCannotBeWaitedFor)
     EXPECT_EQ(fw::WaitDispatchingMessages(nullptr, INFINITE), fw::WaitEnd::Failed);
 }
 
+// Whatever runs after the failed wait (here a tick that calls the system) leaves the wait's reason as it was.
+TEST(WaitDispatchingMessages, GivesTheReasonTakenAtTheFailedWait)
+{
+    DWORD error = ERROR_SUCCESS;
+    const fw::WaitTick tick { 10, [] { ::SetLastError(ERROR_SUCCESS); } };
+    EXPECT_EQ(fw::WaitDispatchingMessages(nullptr, INFINITE, tick, &error), fw::WaitEnd::Failed);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 } // namespace
