@@ -106,6 +106,13 @@ const EndCase kEndCases[] = {
             p.InsertZip64(Zip64End(kEntries.size(), p.DirectorySize(), p.DirectoryOffset()), 2);
         },
         false },
+    // The zip library reads Zip64 records only behind a locator of one disk, and otherwise takes the
+    // classic record, with the Zip64 records for bytes in front of the archive.
+    { "a locator that counts no disk",
+        [](Package& p) {
+            p.InsertZip64(Zip64End(kEntries.size(), p.DirectorySize(), p.DirectoryOffset()), 0);
+        },
+        false },
     { "a locator that points at no Zip64 end record",
         [](Package& p) {
             p.AgreeingZip64();
