@@ -26,6 +26,9 @@ namespace {
 const uidriver::WindowQuery kViewerWindow { "OFViewTestViewer", "ORBIS-FIELDView" };
 // Long enough for the copy to read its files many times over while the first process is long gone.
 constexpr long kCopyRunsMs = 4000;
+// Longer than the five seconds the helpers get: a run that took the hand-over's moment without the mutex
+// for the start of that time, and kept counting once the copy held it, deletes the copy's files.
+constexpr long kCopyOutlivesTheHelpersBoundMs = 8000;
 
 bool ViewerMutexExists()
 {
@@ -57,6 +60,7 @@ const FamilyCase kCases[] = {
     { "second_copy", {}, kCopyRunsMs, false },
     // The 32-bit launcher lists its job's processes with 32-bit ids to find the copy's window.
     { "second_copy_win32", { "-win32" }, kCopyRunsMs, false },
+    { "second_copy_past_the_helpers_bound", {}, kCopyOutlivesTheHelpersBoundMs, false },
     // The user closes the viewer; the helper holds the data profile far longer than the launcher waits.
     { "helper_outlives_the_bound", {}, 0, true },
 };

@@ -106,6 +106,13 @@ const EndCase kEndCases[] = {
             p.InsertZip64(Zip64End(kEntries.size(), p.DirectorySize(), p.DirectoryOffset()), 2);
         },
         false },
+    // The zip library reads Zip64 records only behind a locator of one disk, and otherwise takes the
+    // classic record, with the Zip64 records for bytes in front of the archive.
+    { "a locator that counts no disk",
+        [](Package& p) {
+            p.InsertZip64(Zip64End(kEntries.size(), p.DirectorySize(), p.DirectoryOffset()), 0);
+        },
+        false },
     { "a locator that points at no Zip64 end record",
         [](Package& p) {
             p.AgreeingZip64();
@@ -169,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Packages, EndRecords, ::testing::ValuesIn(kEndCases),
     [](const ::testing::TestParamInfo<EndCase>& info) { return AlphanumericName(info.param.what); });
 
 constexpr std::size_t kLocalFlagField = 6;
+constexpr std::size_t kLocalNameLengthField = 26;
 constexpr std::size_t kLocalNameField = 30;
 
 struct LocalCase {
@@ -181,10 +189,16 @@ const LocalCase kLocalCases[] = {
     { "its signature", [](std::string& b, const ZipEntryLayout& e) { b[e.localHeader + 2] = 'X'; } },
     { "another name",
         [](std::string& b, const ZipEntryLayout& e) { b[e.localHeader + kLocalNameField] = 'c'; } },
+    { "a shorter name that the record's begins with",
+        [](std::string& b, const ZipEntryLayout& e) { b[e.localHeader + kLocalNameLengthField] = 4; } },
     { "another method",
         [](std::string& b, const ZipEntryLayout& e) { b[e.localHeader + kLocalMethodField] = 0; } },
     { "not encrypted",
         [](std::string& b, const ZipEntryLayout& e) { b[e.localHeader + kLocalFlagField] &= ~1; } },
+    { "sizes deferred to a data descriptor",
+        [](std::string& b, const ZipEntryLayout& e) { b[e.localHeader + kLocalFlagField] |= 0x08; } },
+    { "a UTF-8 name",
+        [](std::string& b, const ZipEntryLayout& e) { b[e.localHeader + kLocalFlagField + 1] |= 0x08; } },
     { "another CRC-32",
         [](std::string& b, const ZipEntryLayout& e) { b[e.localHeader + kLocalCrcField] ^= 1; } },
     { "another packed size",
