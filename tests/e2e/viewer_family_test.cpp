@@ -156,14 +156,10 @@ TEST(ViewerFamily, ASecondLaunchWhileOnlyHelpersRemainWaitsAndRuns)
         kSecondArrivesWithin))
         << "the second launcher did not wait for the first one";
     held.reset();
-    HWND box = nullptr;
-    const HWND secondViewer = uidriver::PollUntil(
-        [&]() -> HWND {
-            box = uidriver::WaitForMessageBox(second.Id(), uidriver::Timeout { 0 });
-            return box ? box : uidriver::WaitForWindow(kViewerWindow, uidriver::Timeout { 0 });
-        },
-        kRunTimeout);
-    ASSERT_EQ(box, nullptr) << "the second launcher refused: " << uidriver::ReadMessageBox(box).text;
+    const FirstWindow shown = WaitForViewerOrMessageBox(second);
+    ASSERT_EQ(shown.messageBox, nullptr)
+        << "the second launcher refused: " << uidriver::ReadMessageBox(shown.messageBox).text;
+    const HWND secondViewer = shown.viewer;
     ASSERT_NE(secondViewer, nullptr) << "the second launcher did not start the viewer";
     EXPECT_TRUE(first.Wait(uidriver::Timeout { 0 })) << "the viewer started before the first launcher ended";
     EXPECT_TRUE(uidriver::Post(secondViewer, WM_CLOSE));

@@ -7,6 +7,7 @@
 #include "message_box.h"
 #include "poll.h"
 #include "wine_version.h"
+#include "window_find.h"
 
 #include <windows.h>
 
@@ -316,6 +317,21 @@ testing::AssertionResult ViewerPackageBench::ViewerSawThePackageWhole() const
     return testing::AssertionFailure()
         << "the extraction differs from the package: missing or different " << Lacking(expected, seen)
         << "\nnot in the package or different " << Lacking(seen, expected);
+}
+
+FirstWindow WaitForViewerOrMessageBox(const uidriver::Process& launcher)
+{
+    FirstWindow first;
+    uidriver::PollUntil(
+        [&] {
+            first.messageBox = uidriver::WaitForMessageBox(launcher.Id(), uidriver::Timeout { 0 });
+            if (!first.messageBox)
+                first.viewer = uidriver::WaitForWindow(
+                    { "OFViewTestViewer", "ORBIS-FIELDView" }, uidriver::Timeout { 0 });
+            return first.messageBox != nullptr || first.viewer != nullptr;
+        },
+        kRunTimeout);
+    return first;
 }
 
 void ExpectOnlyTheHeldProfileLeft(const std::vector<std::string>& left)

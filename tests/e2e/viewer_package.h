@@ -58,6 +58,14 @@ inline constexpr char kHoldingEventName[] = "OFViewTestViewer_Holding";
 // for anything else, and for either of the two gone.
 void ExpectOnlyTheHeldProfileLeft(const std::vector<std::string>& left);
 
+// What a launcher shows first: a message box of its own (a refusal) or the viewer's window; both null when
+// neither came within the run's timeout.
+struct FirstWindow {
+    HWND messageBox = nullptr;
+    HWND viewer = nullptr;
+};
+FirstWindow WaitForViewerOrMessageBox(const uidriver::Process& launcher);
+
 // Packs folder's contents into package with the package producer; password empty: its built-in one.
 void PackFolder(const std::string& folder, const std::string& package, const std::string& password = {});
 
