@@ -1,6 +1,6 @@
 #include "app/cmndline_info.h"
 
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 void COFViewOpenCmndLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL)
 {

@@ -1,7 +1,7 @@
 #include "app/extraction_destination.h"
 
-#include "framework/mbcs.h"
-#include "framework/resources.h"
+#include "base/mbcs.h"
+#include "base/resources.h"
 #include "framework/winapp.h"
 #include "framework/wnd.h"
 #include "res/resource.h"

@@ -2,7 +2,7 @@
 // Where the package may be extracted: a folder on a local fixed NTFS drive with room for it. When the
 // temporary folder's drive does not qualify, the user picks a folder in the shell's folder chooser until
 // one does or the user gives up.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The CRC-32 of a file's bytes, which the writer needs before an encrypted entry's data: the encryption
 // header's check byte comes from it.
-#include "framework/files.h"
+#include "base/files.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The whole package extracted: the job the launcher fills, and the worker thread whose OpenMP threads share
 // out the entries.
 #include "engine/entry_extraction.h"
-#include "framework/cstring.h"
+#include "base/cstring.h"
 #include "zipformat/entry_record.h"
 
 #include <windows.h>

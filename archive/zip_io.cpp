@@ -1,7 +1,7 @@
 #include "archive/zip_io.h"
 
 #include "archive/zip_io_state.h"
-#include "framework/mbcs.h"
+#include "base/mbcs.h"
 #include "zipformat/zip64_sizes.h"
 #include "zipformat/zip_end_records.h"
 

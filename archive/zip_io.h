@@ -1,8 +1,8 @@
 #pragma once
 // skZipIO: reads and writes ZIP archives with traditional PKWARE encryption through minizip. One thread at
 // a time; close the reader or writer before destroying the object.
-#include "framework/cstring.h"
-#include "framework/files.h"
+#include "base/cstring.h"
+#include "base/files.h"
 
 #include <windows.h>
 

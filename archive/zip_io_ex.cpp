@@ -5,7 +5,7 @@
 #include "zipformat/package_reader.h"
 
 #include "engine/extraction_steps.h"
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <unzip.h>
 

@@ -4,8 +4,8 @@
 #include "zipformat/package_directory.h"
 #include "zipformat/package_reader.h"
 
-#include "framework/cstring.h"
-#include "framework/files.h"
+#include "base/cstring.h"
+#include "base/files.h"
 
 #include <unzip.h>
 #include <zip.h>

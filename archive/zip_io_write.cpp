@@ -4,8 +4,8 @@
 #include "archive/zip_io.h"
 #include "archive/zip_io_state.h"
 #include "engine/entry_copy.h"
-#include "framework/files.h"
-#include "framework/mbcs.h"
+#include "base/files.h"
+#include "base/mbcs.h"
 #include "names/path_functions.h"
 #include "zipformat/zip_fields.h"
 

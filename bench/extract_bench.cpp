@@ -2,11 +2,11 @@
 // starts ExtractionThreadProc on a worker thread, and until the worker ends dispatches messages and moves
 // a progress bar to the job's count (FollowExtraction; with --busy-poll, a loop that never waits, for
 // comparison). Prints the entries, the wall time and the main thread's share of one core meanwhile.
-#include "app/extraction_progress.h"
+#include "extraction/extraction_progress.h"
 #include "bench/bench_clock.h"
-#include "framework/cstring.h"
-#include "framework/mbcs.h"
-#include "framework/unique_handle.h"
+#include "base/cstring.h"
+#include "base/mbcs.h"
+#include "base/unique_handle.h"
 #include "zipformat/package_directory.h"
 
 #include <package_password.h>

@@ -7,8 +7,8 @@
 // With --minimal, times a minimal window program's start to its window instead.
 #include "bench/bench_clock.h"
 #include "bench/process_cpu.h"
-#include "app/launch_names.h"
-#include "framework/unique_handle.h"
+#include "launch/launch_names.h"
+#include "base/unique_handle.h"
 #include "res/resource.h"
 
 #include <windows.h>

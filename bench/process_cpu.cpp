@@ -1,7 +1,7 @@
 #include "bench/process_cpu.h"
 
 #include "bench/bench_clock.h"
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

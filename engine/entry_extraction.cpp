@@ -1,8 +1,8 @@
 #include "engine/entry_extraction.h"
 
 #include "engine/extraction_steps.h"
-#include "framework/mbcs.h"
-#include "framework/unique_handle.h"
+#include "base/mbcs.h"
+#include "base/unique_handle.h"
 #include "names/path_functions.h"
 #include "zipformat/local_header.h"
 #include "zipformat/package_reader.h"

@@ -2,8 +2,8 @@
 // One entry of a package written to disk: the routine both skZipIO and skZipIOEx extract with.
 #include "engine/entry_copy.h"
 #include "failure/extraction_failure.h"
-#include "framework/cstring.h"
-#include "framework/files.h"
+#include "base/cstring.h"
+#include "base/files.h"
 #include "names/entry_names.h"
 #include "zipformat/entry_record.h"
 

@@ -3,8 +3,8 @@
 #include "envcheck/data_limits.h"
 #include "envcheck/opengl_info.h"
 #include "envcheck/os_version.h"
-#include "framework/resources.h"
-#include "framework/system_library.h"
+#include "base/resources.h"
+#include "base/system_library.h"
 #include "res/resource.h"
 
 #include <iterator>

@@ -2,7 +2,7 @@
 // The environment check's findings as plain data: the report's rows with their marks, the explanations
 // for the message list and the worst verdict. The probes write it; the check dialog draws it.
 #include "envcheck/opengl_answer.h"
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "envcheck/data_limits.h"
 
-#include "framework/resources.h"
+#include "base/resources.h"
 #include "res/resource.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 #pragma once
 // What the 32-bit viewer can bear: the data set its profile describes, and the free memory.
 #include "envcheck/check_report.h"
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <cstdint>
 

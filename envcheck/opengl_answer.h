@@ -1,7 +1,7 @@
 #pragma once
 // What the OpenGL probe's process tells the launcher that started it, and how the launcher finds the
 // probe: its switch and the answer's form, which the launcher checks before it believes a word of it.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "envcheck/opengl_info.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <GL/gl.h>
 

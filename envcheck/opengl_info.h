@@ -1,14 +1,14 @@
 #pragma once
 // OpenGL as the viewer will meet it: the system's library loaded by full path, and the vendor, renderer
 // and version of a context made on a hidden window.
-#include "framework/cstring.h"
-#include "framework/system_library.h"
+#include "base/cstring.h"
+#include "base/system_library.h"
 
 #include <windows.h>
 #include <GL/gl.h>
 
 // The OpenGL entry points the probe calls, taken from the system folder's opengl32.dll (see
-// framework/system_library.h), which stays loaded while this object lives.
+// base/system_library.h), which stays loaded while this object lives.
 class OpenGLLibrary {
 public:
     OpenGLLibrary();

@@ -4,7 +4,7 @@
 // instead of the launcher, and the driver's libraries never load into the launcher, which holds its
 // memory for as long as the viewer runs.
 #include "envcheck/opengl_answer.h"
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "envcheck/opengl_answer.h"
 #include "envcheck/opengl_info.h"
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
-#include "framework/resources.h"
-#include "framework/unique_handle.h"
+#include "base/resources.h"
+#include "base/unique_handle.h"
 #include "res/resource.h"
 
 #include <commctrl.h>

@@ -7,7 +7,7 @@
 
 #include "framework/compatibility.h"
 #include "framework/controls.h"
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <windows.h>
 

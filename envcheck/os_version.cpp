@@ -1,8 +1,8 @@
 #include "envcheck/os_version.h"
 
-#include "framework/resources.h"
-#include "framework/system_library.h"
-#include "framework/unique_handle.h"
+#include "base/resources.h"
+#include "base/system_library.h"
+#include "base/unique_handle.h"
 #include "res/resource.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // Which Windows the launcher runs on: its kind, from the system's version queries, the verdict on it,
 // and its name as the report's OS row shows it.
 #include "envcheck/check_report.h"
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <windows.h>
 

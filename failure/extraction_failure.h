@@ -4,7 +4,7 @@
 // launcher and of the extraction that can fail answers with it: true when it went through, false with the
 // failure filled in (an enum of its ends where a caller must tell more than two apart). Each folder names
 // its own steps; none needs another's to report.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <windows.h>
 

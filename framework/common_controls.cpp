@@ -1,7 +1,7 @@
 #include "framework/common_controls.h"
 
 #include "framework/mfc_button.h"
-#include "framework/system_library.h"
+#include "base/system_library.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The small control classes and drawing helpers of the window layer, each a thin wrapper over one
 // system control or GDI object. Texts are narrow and sent as such, so the system converts them.
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 #include "framework/wnd.h"
 
 #include <windows.h>

@@ -2,7 +2,7 @@
 
 #include "framework/common_controls.h"
 #include "framework/mfc_button.h"
-#include "framework/resources.h"
+#include "base/resources.h"
 #include "framework/winapp.h"
 #include "framework/wnd.h"
 

@@ -1,7 +1,7 @@
 #include "framework/mfc_button.h"
 
 #include "framework/dialog.h"
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "framework/winapp.h"
 
-#include "framework/resources.h"
+#include "base/resources.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The application object, its command line, its title and its message boxes.
-#include "framework/cstring.h"
-#include "framework/unique_handle.h"
+#include "base/cstring.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // The program's entry point: it runs the application object's initialisation once and ends the process.
-#include "framework/system_library.h"
+#include "base/system_library.h"
 #include "framework/winapp.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "framework/worker.h"
 
-#include "framework/system_library.h"
+#include "base/system_library.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // Work started on a thread of its own while this thread goes on, and waited for with this thread's
 // windows answering.
 #include "framework/message_pump.h"
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

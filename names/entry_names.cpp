@@ -1,6 +1,6 @@
 #include "names/entry_names.h"
 
-#include "framework/mbcs.h"
+#include "base/mbcs.h"
 #include "names/bulk_memory.h"
 
 #include <windows.h>

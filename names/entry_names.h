@@ -1,7 +1,7 @@
 #pragma once
 // Whether package entry names can become files and folders of their own below the extraction folder, as
 // Windows reads names: each name alone, and all of a package's names together as one tree.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <memory>
 #include <vector>

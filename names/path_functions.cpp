@@ -1,6 +1,6 @@
 #include "names/path_functions.h"
 
-#include "framework/mbcs.h"
+#include "base/mbcs.h"
 
 #include <windows.h>
 

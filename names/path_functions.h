@@ -1,7 +1,7 @@
 #pragma once
 // Path helpers shared by the archive readers and writer. Paths are narrow text in the ANSI code page;
 // every separator search steps over double-byte characters.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 // Creates every missing folder along an absolute path ("X:\..." or "\\..."), outermost first, up to its
 // last separator. A folder that another thread made in the meantime counts as made. False with the reason

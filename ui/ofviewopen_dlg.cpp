@@ -2,7 +2,7 @@
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
-#include "framework/resources.h"
+#include "base/resources.h"
 #include "res/resource.h"
 #include "ui/about_dlg.h"
 

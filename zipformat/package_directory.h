@@ -9,7 +9,7 @@
 #include "zipformat/entry_record.h"
 #include "zipformat/zip_end_records.h"
 
-#include "framework/cstring.h"
+#include "base/cstring.h"
 #include "zipformat/package_failure.h"
 #include "zipformat/package_reader.h"
 

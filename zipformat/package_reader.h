@@ -4,8 +4,8 @@
 // its own, and so does this.
 #include "zipformat/archive_read.h"
 
-#include "framework/files.h"
-#include "framework/unique_handle.h"
+#include "base/files.h"
+#include "base/unique_handle.h"
 
 #include <unzip.h>
 

@@ -1,6 +1,6 @@
 #include "zipformat/reader_functions.h"
 
-#include "framework/mbcs.h"
+#include "base/mbcs.h"
 #include "names/entry_names.h"
 #include "zipformat/package_failure.h"
 

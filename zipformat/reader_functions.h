@@ -1,6 +1,6 @@
 #pragma once
 // Reading a directory record's name as the archive classes all read it, from the directory's bytes.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 #include "zipformat/package_failure.h"
 
 #include <unzip.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The records at the end of a ZIP archive that say where its central directory lies: the classic end
 // record and, for archives past its 16- and 32-bit fields, the Zip64 end record and its locator.
-#include "framework/files.h"
+#include "base/files.h"
 
 #include <cstdint>
 #include <optional>

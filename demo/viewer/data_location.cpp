@@ -1,6 +1,6 @@
 #include "data_location.h"
 
-#include "framework/mbcs.h"
+#include "base/mbcs.h"
 
 #include <windows.h>
 

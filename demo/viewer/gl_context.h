@@ -1,7 +1,7 @@
 #pragma once
 // An OpenGL 3.0 (or later, compatible) context on a window: a legacy context is made first only to
 // reach wglCreateContextAttribsARB, as Windows requires.
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

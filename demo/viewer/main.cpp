@@ -5,7 +5,7 @@
 #include "viewer_options.h"
 #include "viewer_window.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

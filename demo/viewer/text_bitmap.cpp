@@ -1,6 +1,6 @@
 #include "text_bitmap.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

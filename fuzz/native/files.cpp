@@ -1,4 +1,4 @@
-#include "framework/files.h"
+#include "base/files.h"
 
 #include <cerrno>
 

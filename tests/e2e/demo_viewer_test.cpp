@@ -9,7 +9,7 @@
 #include "screenshot.h"
 #include "window_find.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

@@ -17,7 +17,7 @@
 #include "windows_bits.h"
 #include "wine_version.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 #include "res/resource.h"
 #include "tests/runner/skip_reasons.h"
 

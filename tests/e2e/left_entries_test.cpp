@@ -10,9 +10,9 @@
 #include "window_find.h"
 
 #include "disk.h"
-#include "framework/long_path.h"
-#include "framework/mbcs.h"
-#include "framework/unique_handle.h"
+#include "base/long_path.h"
+#include "base/mbcs.h"
+#include "base/unique_handle.h"
 #include "tests/support/left_entries.h"
 #include "tests/support/unix_link.h"
 

@@ -16,7 +16,7 @@
 #include "window_answers.h"
 #include "window_find.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 #include "tests/support/unix_link.h"
 
 #include <windows.h>

@@ -11,7 +11,7 @@
 #include "window_find.h"
 #include "wine_version.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

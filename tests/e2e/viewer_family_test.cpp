@@ -10,7 +10,7 @@
 #include "viewer_package.h"
 #include "window_find.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "tests/support/folder_access.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 #include "tests/support/unix_link.h"
 
 #include <aclapi.h>

@@ -1,6 +1,6 @@
 #include "tests/support/left_entries.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <algorithm>
 

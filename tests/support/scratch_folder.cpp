@@ -1,7 +1,7 @@
 #include "scratch_folder.h"
 
 #include "file_bytes.h"
-#include "framework/files.h"
+#include "base/files.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder under the temporary folder for one test, removed with everything in it afterwards.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 class ScratchFolder {
 public:

@@ -1,6 +1,6 @@
 #include "tests/support/unix_link.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Symbolic links for tests under Wine: a Linux symlink shows to Windows programs as a reparse point
 // (a folder link as FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT).
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 // True under Wine, where host symbolic links can be made.
 bool RunningUnderWine();

@@ -1,6 +1,6 @@
 #include "archive_listing.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <unzip.h>
 

@@ -2,7 +2,7 @@
 // A 32-bit bitmap with a device context to draw into, read back as Pixels.
 #include "pixels.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

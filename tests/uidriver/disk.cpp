@@ -3,7 +3,7 @@
 #include "last_error.h"
 #include "text_encoding.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

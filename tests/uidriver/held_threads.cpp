@@ -2,7 +2,7 @@
 
 #include "last_error.h"
 
-#include "framework/system_library.h"
+#include "base/system_library.h"
 
 #include <tlhelp32.h>
 

@@ -3,7 +3,7 @@
 // user-interface thread, so that the work behind a dialog stands while the test acts on the dialog however
 // fast the machine, the one thread the program named, so that only that work stands, or one given thread,
 // so that what it would do next waits for the test's look.
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // that is closed, and so killed, when the Process object goes.
 #include "poll.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

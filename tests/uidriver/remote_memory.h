@@ -2,7 +2,7 @@
 // A buffer inside another process, for messages whose parameters Windows does not carry across
 // processes (list-view items, the folder chooser's selection): the pointer in the message must be an
 // address of the receiving process.
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

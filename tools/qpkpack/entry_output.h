@@ -7,7 +7,7 @@
 #include "piece_packing.h"
 #include "zip_encryption.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <zip.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The producer's command line.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 enum class Command { Pack, Test, List };
 

@@ -6,7 +6,7 @@
 #include "zipformat/package_reader.h"
 #include "zipformat/reader_functions.h"
 
-#include "framework/mbcs.h"
+#include "base/mbcs.h"
 #include "zipformat/package_failure.h"
 
 #include <unzip.h>

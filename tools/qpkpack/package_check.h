@@ -2,7 +2,7 @@
 // Reads a package the way the launcher does: its records through the launcher's reader, every name against
 // the launcher's refusal rules and, when asked, every entry's data decrypted, decompressed and checked
 // against its size and CRC-32. Writes nothing.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // library opens it, the system error of the first of the library's writes or seeks that failed (taken
 // where it failed), and, once the library closes a finished package, the Zip64 end records that a count
 // of 65,535 entries or more needs and the library leaves out below 4 GiB.
-#include "framework/files.h"
+#include "base/files.h"
 
 #include <windows.h>
 #include <ioapi.h>

@@ -3,7 +3,7 @@
 #include "names/entry_names.h"
 #include "names/path_functions.h"
 
-#include "framework/files.h"
+#include "base/files.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Where the package password comes from. The password itself is never printed.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 struct PasswordChoice {
     CString password;

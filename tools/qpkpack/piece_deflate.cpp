@@ -1,6 +1,6 @@
 #include "piece_deflate.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 #include "piece_deflate.h"
 #include "zip_encryption.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <zlib.h>
 

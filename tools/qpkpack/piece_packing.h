@@ -4,7 +4,7 @@
 // one piece, which is most entries, leaves its worker encrypted behind its header, whole.
 #include "package_plan.h"
 
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "progress_line.h"
 
-#include "framework/mbcs.h"
+#include "base/mbcs.h"
 
 #include <cstdio>
 #include <cstring>

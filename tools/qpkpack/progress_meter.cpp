@@ -1,6 +1,6 @@
 #include "progress_meter.h"
 
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 ProgressMeter::ProgressMeter(ProgressLine& line, const char* verb, std::uint64_t total)
     : line_(line)

@@ -1,7 +1,7 @@
 #pragma once
 // The one time of every entry in a reproducible package: SOURCE_DATE_EPOCH (seconds since 1970, UTC), as
 // build tools set it, else the first moment a ZIP date can hold.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <cstdint>
 

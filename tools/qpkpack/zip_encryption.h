@@ -1,7 +1,7 @@
 #pragma once
 // The traditional PKWARE encryption of one entry's packed bytes, led by its twelve-byte header. Each byte's
 // key depends on every byte before it, so one entry encrypts on one thread.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <array>
 #include <cstddef>

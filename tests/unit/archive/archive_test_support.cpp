@@ -1,7 +1,7 @@
 #include "archive_test_support.h"
 
-#include "framework/files.h"
-#include "framework/unique_handle.h"
+#include "base/files.h"
+#include "base/unique_handle.h"
 
 #include <algorithm>
 #include <stdexcept>

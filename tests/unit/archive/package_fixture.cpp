@@ -5,7 +5,7 @@
 
 #include "archive/zip_io.h"
 #include "archive/zip_io_ex.h"
-#include "framework/mbcs.h"
+#include "base/mbcs.h"
 #include "names/path_functions.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // Packages as the launcher receives them (encrypted with the package password), written by skZipIO.
-#include "framework/cstring.h"
+#include "base/cstring.h"
 
 #include <package_password.h>
 

@@ -3,7 +3,7 @@
 #include "envcheck/orbisfield_check_dlg.h"
 
 #include "envcheck/opengl_info.h"
-#include "framework/resources.h"
+#include "base/resources.h"
 #include "res/resource.h"
 #include "run_language.h"
 #include "tests/support/scratch_folder.h"

@@ -1,6 +1,6 @@
 #include "run_language.h"
 
-#include "framework/resources.h"
+#include "base/resources.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // A wait that keeps this thread's windows answering: a message sent from another thread (a broadcast,
 // say) is answered while the wait goes on.
 #include "framework/message_pump.h"
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include "message_sender.h"
 

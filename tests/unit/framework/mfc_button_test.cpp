@@ -3,7 +3,7 @@
 #include "probe_dialog.h"
 
 #include "framework/mfc_button.h"
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
-#include "framework/resources.h"
+#include "base/resources.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Work on a thread of its own, waited for with this thread's windows answering.
 #include "framework/worker.h"
 
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include "message_sender.h"
 

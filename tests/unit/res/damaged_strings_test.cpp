@@ -1,6 +1,6 @@
 // The string lookup stays inside a string block that is shorter than its entries claim.
-#include "framework/resources.h"
-#include "framework/unique_handle.h"
+#include "base/resources.h"
+#include "base/unique_handle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The built launcher's resources, read as data: the bytes of one resource in one language.
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The launcher's icon group: five 32-bit images in a fixed order, each image matching its directory entry.
 #include "byte_reader.h"
 #include "exe_resources.h"
-#include "framework/unique_handle.h"
+#include "base/unique_handle.h"
 
 #include <gtest/gtest.h>
 

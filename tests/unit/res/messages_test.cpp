@@ -1,7 +1,7 @@
 // The message catalogue of the built launcher, loaded through the framework's lookup in the language of
 // the run (LANG=ja_JP.UTF-8: code page 932 bytes; LANG=en_US.UTF-8: the English texts).
 #include "exe_resources.h"
-#include "framework/resources.h"
+#include "base/resources.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // run, driven in this process.
 #include "ui/ofviewopen_dlg.h"
 
-#include "framework/resources.h"
+#include "base/resources.h"
 #include "framework/winapp.h"
 #include "res/resource.h"
 
