@@ -40,6 +40,18 @@ std::string Listed(const std::vector<std::string>& entries)
     return text;
 }
 
+// The next run deletes what an earlier one left, once nothing holds it: the user meets an empty
+// temporary folder after it.
+void ExpectTheNextRunLeavesNothing(const ViewerPackageBench& bench)
+{
+    const uidriver::Process next = bench.Start();
+    const HWND nextViewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
+    ASSERT_NE(nextViewer, nullptr) << "the next viewer did not start";
+    EXPECT_TRUE(uidriver::Post(nextViewer, WM_CLOSE));
+    ASSERT_TRUE(next.Wait(kRunTimeout)) << "the next launcher did not end after its viewer";
+    EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+}
+
 TEST(LeftEntries, WhatTheViewerLeftInItsFolderGoesWithTheRun)
 {
     PlantFailureLog();
@@ -127,12 +139,7 @@ TEST(LeftEntries, WhatAnotherProgramHoldsAtTheCleanUpIsNamedAndGoesWithTheNextRu
             bench.ExtractionFolder() + "\\" + fw::Utf8FromWide(c.held), c.error });
 
         hold.Reset();
-        const uidriver::Process next = bench.Start();
-        const HWND nextViewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
-        ASSERT_NE(nextViewer, nullptr) << "the next viewer did not start";
-        EXPECT_TRUE(uidriver::Post(nextViewer, WM_CLOSE));
-        ASSERT_TRUE(next.Wait(kRunTimeout)) << "the next launcher did not end after its viewer";
-        EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+        ExpectTheNextRunLeavesNothing(bench);
     }
 }
 
@@ -194,12 +201,7 @@ TEST(LeftEntries, NothingALinkInTheRunsFolderLeadsToIsTouched)
 
     for (const auto& [link, target] : links)
         EXPECT_TRUE(RemoveUnixSymlink(link.c_str())) << link;
-    const uidriver::Process next = bench.Start();
-    const HWND nextViewer = uidriver::WaitForWindow(kViewerWindow, kRunTimeout);
-    ASSERT_NE(nextViewer, nullptr) << "the next viewer did not start";
-    EXPECT_TRUE(uidriver::Post(nextViewer, WM_CLOSE));
-    ASSERT_TRUE(next.Wait(kRunTimeout)) << "the next launcher did not end after its viewer";
-    EXPECT_TRUE(bench.TemporaryContents().empty()) << "left:" << Listed(bench.TemporaryContents());
+    ExpectTheNextRunLeavesNothing(bench);
     EXPECT_EQ(UsersFiles(files), before);
     ::SetFileAttributesA(files[0].c_str(), FILE_ATTRIBUTE_NORMAL);
 }
