@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr std::uint32_t kKeyMultiplier = 134775813u;
-
 // The CRC-32 table the keys step with, and three views of it that take work off the chain of steps
 // each byte waits for: its low byte alone, and the table with bit 1 cleared (or-ing 2 into what it is
 // combined with then sets it) and bit 0 kept or flipped: the two factors of the next key byte.
@@ -46,21 +44,11 @@ inline std::uint32_t OffTheChain(std::uint32_t value)
     return value;
 }
 
-inline std::uint32_t CrcStep(std::uint32_t crc, std::uint32_t byte)
-{
-    return kTables.crc[(crc ^ byte) & 0xff] ^ (crc >> 8);
-}
-
 } // namespace
 
 ZipDecryption::ZipDecryption(const char* password)
-    : keys_ { 305419896u, 591751049u, 878082192u }
+    : keys_(ZipKeys::FromPassword(password))
 {
-    for (const char* p = password; *p; ++p) {
-        keys_.key0 = CrcStep(keys_.key0, static_cast<unsigned char>(*p));
-        keys_.key1 = (keys_.key1 + (keys_.key0 & 0xff)) * kKeyMultiplier + 1;
-        keys_.key2 = CrcStep(keys_.key2, keys_.key1 >> 24);
-    }
 }
 
 void ZipDecryption::Decrypt(unsigned char* data, std::size_t size)
@@ -86,7 +74,7 @@ void ZipDecryption::Decrypt(unsigned char* data, std::size_t size)
         const std::uint32_t index0 = OffTheChain((key0 ^ cipher) & 0xff) ^ keyByte;
         const std::uint32_t low0 = kTables.crcLow[index0] ^ ((key0 >> 8) & 0xff);
         key0 = kTables.crc[index0] ^ (key0 >> 8);
-        key1 = OffTheChain(key1 * kKeyMultiplier + 1) + low0 * kKeyMultiplier;
+        key1 = OffTheChain(key1 * kZipKeyMultiplier + 1) + low0 * kZipKeyMultiplier;
         const std::uint32_t index2 = (key2 & 0xff) ^ (key1 >> 24);
         const std::uint32_t high2 = key2 >> 8;
         key2 = kTables.crc[index2] ^ high2;

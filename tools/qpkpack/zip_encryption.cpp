@@ -4,34 +4,15 @@
 
 #include <random>
 
-namespace {
-
-const z_crc_t* CrcTable() { return get_crc_table(); }
-
-std::uint32_t CrcStep(std::uint32_t crc, unsigned char byte)
-{
-    return CrcTable()[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-}
-
-} // namespace
-
 ZipEncryption::ZipEncryption(const char* password)
-    : key0_(0x12345678)
-    , key1_(0x23456789)
-    , key2_(0x34567890)
+    : keys_(ZipKeys::FromPassword(password))
 {
-    // The keys start from the password's bytes, taken as plain bytes whose cipher nobody writes.
-    for (const char* c = password; *c; ++c)
-        EncryptByte(static_cast<unsigned char>(*c));
 }
 
 unsigned char ZipEncryption::EncryptByte(unsigned char plain)
 {
-    const std::uint32_t temp = (key2_ & 0xFFFF) | 2;
-    const auto cipher = static_cast<unsigned char>(plain ^ ((temp * (temp ^ 1)) >> 8));
-    key0_ = CrcStep(key0_, plain);
-    key1_ = (key1_ + (key0_ & 0xFF)) * 134775813u + 1;
-    key2_ = CrcStep(key2_, static_cast<unsigned char>(key1_ >> 24));
+    const auto cipher = static_cast<unsigned char>(plain ^ keys_.StreamByte());
+    keys_.Update(plain);
     return cipher;
 }
 

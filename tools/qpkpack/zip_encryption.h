@@ -2,6 +2,7 @@
 // The traditional PKWARE encryption of one entry's packed bytes, led by its twelve-byte header. Each byte's
 // key depends on every byte before it, so one entry encrypts on one thread.
 #include "base/cstring.h"
+#include "zipformat/zip_keys.h"
 
 #include <array>
 #include <cstddef>
@@ -23,9 +24,7 @@ public:
 private:
     unsigned char EncryptByte(unsigned char plain);
 
-    std::uint32_t key0_;
-    std::uint32_t key1_;
-    std::uint32_t key2_;
+    ZipKeys keys_;
 };
 
 // A seed from the system's random source, as packers draw it.
